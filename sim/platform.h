@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+// What the substitute needs of the operating system. Paths and texts are UTF-8; on Windows they
+// are converted to UTF-16 at the system call.
+namespace quelp::sim {
+
+// The variable's value; none when it is unset or empty.
+std::optional<std::string> environment_variable(const char* name);
+
+// Where the state lives when WSLSIM_HOME is not set; none when the system names no place.
+std::optional<std::string> default_state_folder();
+
+// The full path of the running executable, as the system reports it.
+std::optional<std::string> executable_path();
+
+// The path without its last component.
+std::string parent_folder(std::string_view path);
+std::string join_path(std::string_view folder, std::string_view name);
+
+// Creates the folder and every missing folder above it; true when the folder exists afterwards.
+bool create_folder_tree(const std::string& path);
+bool file_exists(const std::string& path);
+// Up to `count` bytes from the start of the file, never more; fewer when it is shorter or cannot
+// be read.
+std::string read_file_start(const std::string& path, std::size_t count);
+// The whole file; an empty text when there is no such file; none when it cannot be read.
+std::optional<std::string> read_file_or_empty(const std::string& path);
+// Gives the file new contents by writing a temporary file beside it and renaming that over it,
+// so that a reader sees the old contents or the new ones, never a part.
+bool replace_file(const std::string& path, std::string_view contents);
+bool append_to_file(const std::string& path, std::string_view contents);
+bool create_empty_file(const std::string& path);
+// True when the file is gone afterwards, also when there was none.
+bool remove_file(const std::string& path);
+
+// Writes the bytes whole to the process's standard output.
+void write_standard_output(std::string_view bytes);
+
+// Memory that the caller of a WSL function releases with CoTaskMemFree.
+void* allocate_for_caller(std::size_t size);
+void free_for_caller(void* memory);
+
+// An exclusive lock on a file, across processes, held for as long as the object lives.
+class FileLock {
+  public:
+    // Waits until the lock is had; none when the file cannot be opened or locked.
+    static std::optional<FileLock> acquire(const std::string& path);
+
+    FileLock(FileLock&& other) noexcept : handle_(std::exchange(other.handle_, no_handle)) {}
+    FileLock& operator=(FileLock&&) = delete;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock();
+
+  private:
+    static constexpr std::intptr_t no_handle = -1;
+
+    explicit FileLock(std::intptr_t handle) : handle_(handle) {}
+
+    std::intptr_t handle_;
+};
+
+}  // namespace quelp::sim

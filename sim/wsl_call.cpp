@@ -1,0 +1,23 @@
+#include "wsl_call.h"
+
+#include "fault_injection.h"
+#include "text.h"
+
+namespace quelp::sim {
+
+std::string argument_text(const char16_t* argument) {
+    return argument == nullptr ? std::string() : to_utf8(argument);
+}
+
+std::expected<StateFolder, HResult> begin_call(std::initializer_list<std::string_view> call) {
+    std::optional<StateFolder> state = StateFolder::open();
+    if (!state || !state->log_call(call)) {
+        return std::unexpected(hresult::unexpected);
+    }
+    if (const std::optional<HResult> failure = injected_failure(*call.begin())) {
+        return std::unexpected(*failure);
+    }
+    return std::move(*state);
+}
+
+}  // namespace quelp::sim

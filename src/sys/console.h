@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+namespace quelp::sys {
+
+enum class Stream { output, error };
+
+// Writes `text` whole to the stream: to a console as UTF-16, to a file or pipe as the UTF-8
+// bytes unchanged. A write that fails is given up silently: there is nowhere left to report it.
+void write_text(Stream stream, std::string_view text);
+
+}  // namespace quelp::sys

@@ -1,0 +1,43 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "sys/command_line.h"
+#include "sys/text.h"
+
+namespace quelp::sys {
+namespace {
+
+std::string read_whole_file(const char* path) {
+    std::string content;
+    const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return content;
+    }
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(descriptor, buffer, sizeof buffer)) > 0;) {
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(descriptor);
+    return content;
+}
+
+}  // namespace
+
+// The kernel keeps the process's arguments, each ended by a 0 byte, in /proc/self/cmdline.
+std::vector<CommandLineWord> command_line_words() {
+    const std::string all = read_whole_file("/proc/self/cmdline");
+    std::vector<CommandLineWord> words;
+    for (std::size_t start = 0; start < all.size();) {
+        std::size_t end = all.find('\0', start);
+        if (end == std::string::npos) {
+            end = all.size();
+        }
+        const std::string_view word(all.data() + start, end - start);
+        const bool valid = is_valid_utf8(word);
+        words.push_back({valid ? std::string(word) : utf8_lossy(word), valid});
+        start = end + 1;
+    }
+    return words;
+}
+
+}  // namespace quelp::sys

@@ -1,0 +1,77 @@
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "sys/create_folder.h"
+#include "sys/error_text.h"
+#include "sys/files.h"
+
+namespace quelp::sys {
+namespace {
+
+bool stat_following_links(const std::string& path, struct stat& status) {
+    return ::stat(path.c_str(), &status) == 0;
+}
+
+}  // namespace
+
+bool is_regular_file(const std::string& path) {
+    struct stat status {};
+    return stat_following_links(path, status) && S_ISREG(status.st_mode);
+}
+
+bool exists(const std::string& path) {
+    struct stat status {};
+    return stat_following_links(path, status);
+}
+
+bool is_folder(const std::string& path) {
+    struct stat status {};
+    return stat_following_links(path, status) && S_ISDIR(status.st_mode);
+}
+
+std::expected<void, CreateFolderFailure> create_folder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0777) == 0) {
+        return {};
+    }
+    const int code = errno;
+    return std::unexpected(CreateFolderFailure{static_cast<std::uint32_t>(code), code == ENOENT});
+}
+
+std::expected<std::string, Fault> canonical_path(const std::string& path) {
+    const std::unique_ptr<char, decltype(&::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                            &::free);
+    if (resolved == nullptr) {
+        return std::unexpected(Fault{"realpath", static_cast<std::uint32_t>(errno)});
+    }
+    return std::string(resolved.get());
+}
+
+std::expected<std::string, Fault> executable_path() {
+    std::string buffer(PATH_MAX, '\0');
+    for (;;) {
+        const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length < 0) {
+            return std::unexpected(
+                Fault{"readlink /proc/self/exe", static_cast<std::uint32_t>(errno)});
+        }
+        if (static_cast<std::size_t>(length) < buffer.size()) {
+            buffer.resize(static_cast<std::size_t>(length));
+            return buffer;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::expected<void, Error> create_hard_link(const std::string& existing, const std::string& link) {
+    if (::link(existing.c_str(), link.c_str()) != 0) {
+        return std::unexpected(Error{system_error_text(static_cast<std::uint32_t>(errno))});
+    }
+    return {};
+}
+
+}  // namespace quelp::sys

@@ -1,0 +1,54 @@
+#include <windows.h>
+
+#include <algorithm>
+
+#include "sys/console.h"
+#include "sys/win32/wide.h"
+
+namespace quelp::sys {
+namespace {
+
+// One call writes at most this much, so that the count always fits a DWORD.
+constexpr std::size_t largest_write = 1 << 20;
+
+void write_to_console(HANDLE console, std::string_view text) {
+    const std::wstring wide = to_wide(text);
+    std::wstring_view rest = wide;
+    while (!rest.empty()) {
+        DWORD written = 0;
+        const auto count = static_cast<DWORD>(std::min(rest.size(), largest_write));
+        if (!::WriteConsoleW(console, rest.data(), count, &written, nullptr) || written == 0) {
+            return;
+        }
+        rest.remove_prefix(written);
+    }
+}
+
+void write_to_file(HANDLE file, std::string_view text) {
+    while (!text.empty()) {
+        DWORD written = 0;
+        const auto count = static_cast<DWORD>(std::min(text.size(), largest_write));
+        if (!::WriteFile(file, text.data(), count, &written, nullptr) || written == 0) {
+            return;
+        }
+        text.remove_prefix(written);
+    }
+}
+
+}  // namespace
+
+void write_text(Stream stream, std::string_view text) {
+    const HANDLE handle =
+        ::GetStdHandle(stream == Stream::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    DWORD mode = 0;
+    if (::GetConsoleMode(handle, &mode)) {
+        write_to_console(handle, text);
+    } else {
+        write_to_file(handle, text);
+    }
+}
+
+}  // namespace quelp::sys

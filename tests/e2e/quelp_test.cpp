@@ -1,0 +1,89 @@
+#include "quelp_test.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace quelp::e2e {
+namespace {
+
+std::filesystem::path make_folder(const char* kind) {
+    std::string pattern = std::string("/tmp/quelp-e2e-") + kind + "-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("mkdtemp failed");
+    }
+    return pattern;
+}
+
+}  // namespace
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+QuelpTest::QuelpTest() : state_(make_folder("state")), work_(make_folder("work")) {}
+
+QuelpTest::~QuelpTest() {
+    if (!HasFailure()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(state_, ignored);
+        std::filesystem::remove_all(work_, ignored);
+    }
+}
+
+RunResult QuelpTest::run(std::vector<std::string> arguments, Wsl wsl) const {
+    QuelpRun run;
+    run.arguments = std::move(arguments);
+    run.state_folder = state_;
+    run.working_directory = work_;
+    run.wsl = wsl;
+    return quelp.run(run);
+}
+
+RunResult QuelpTest::run_in(const std::filesystem::path& working_directory,
+                            std::vector<std::string> arguments) const {
+    QuelpRun run;
+    run.arguments = std::move(arguments);
+    run.state_folder = state_;
+    run.working_directory = working_directory;
+    return quelp.run(run);
+}
+
+std::vector<std::string> QuelpTest::calls() const {
+    std::vector<std::string> lines;
+    std::ifstream in(state_ / "calls.log", std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string QuelpTest::registry() const {
+    return read_file(state_ / "registry.txt");
+}
+
+void QuelpTest::write_registry(const std::string& text) const {
+    std::ofstream(state_ / "registry.txt", std::ios::binary) << text;
+}
+
+void QuelpTest::register_directly(const std::string& name, unsigned default_uid, unsigned flags,
+                                  const std::vector<std::string>& environment) const {
+    std::string text = "[distro]\nname=" + name + "\nbase=" + quelp.path_seen(work_ / name) +
+                       "\nversion=2\ndefault_uid=" + std::to_string(default_uid) +
+                       "\nflags=" + std::to_string(flags) + "\n";
+    for (const std::string& variable : environment) {
+        text += "env=" + variable + "\n";
+    }
+    write_registry(text);
+}
+
+std::filesystem::path QuelpTest::make_archive(const std::string& name) const {
+    const std::filesystem::path path = work_ / name;
+    std::ofstream(path, std::ios::binary) << "\x1f\x8b\x08" << std::string(1021, 'x');
+    return path;
+}
+
+}  // namespace quelp::e2e

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "quelp_under_test.h"
+
+namespace quelp::e2e {
+
+// Each test gets a state folder of its own for the substitute WSL and a work folder for the
+// files it makes.
+class QuelpTest : public ::testing::Test {
+  protected:
+    QuelpTest();
+    ~QuelpTest() override;
+
+    const QuelpUnderTest& quelp = QuelpUnderTest::get();
+
+    RunResult run(std::vector<std::string> arguments, Wsl wsl = Wsl::substitute) const;
+    RunResult run_in(const std::filesystem::path& working_directory,
+                     std::vector<std::string> arguments) const;
+
+    // The substitute's call log, one entry per line, and its registry file.
+    std::vector<std::string> calls() const;
+    std::string registry() const;
+    void write_registry(const std::string& text) const;
+    // A registry holding the one distro `name` with the given configuration.
+    void register_directly(const std::string& name, unsigned default_uid = 0, unsigned flags = 7,
+                           const std::vector<std::string>& environment = {
+                               "HOSTTYPE=x86_64", "LANG=en_US.UTF-8"}) const;
+
+    // A small file that starts like a gzip archive.
+    std::filesystem::path make_archive(const std::string& name) const;
+
+    std::filesystem::path state_;
+    std::filesystem::path work_;
+};
+
+std::string read_file(const std::filesystem::path& path);
+
+}  // namespace quelp::e2e

@@ -1,0 +1,89 @@
+#include "quelp_under_test.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+
+namespace quelp::e2e {
+namespace {
+
+std::map<std::string, std::string> read_settings() {
+    const char* file = std::getenv("QUELP_E2E_SETTINGS");
+    if (file == nullptr) {
+        throw std::runtime_error(
+            "QUELP_E2E_SETTINGS is not set: run the end-to-end tests with ctest");
+    }
+    std::map<std::string, std::string> settings;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        if (const std::size_t equals = line.find('='); equals != std::string::npos) {
+            settings[line.substr(0, equals)] = line.substr(equals + 1);
+        }
+    }
+    return settings;
+}
+
+std::string windows_form(const std::filesystem::path& path) {
+    std::string text = "Z:" + std::filesystem::absolute(path).lexically_normal().string();
+    for (char& c : text) {
+        if (c == '/') {
+            c = '\\';
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+QuelpUnderTest::QuelpUnderTest() {
+    auto settings = read_settings();
+    under_wine_ = settings["mode"] == "wine";
+    program_ = settings["program"];
+    prefix_with_ = settings["prefix-with-wslapi"];
+    prefix_without_ = settings["prefix-without-wslapi"];
+    prefix_without_configure_ = settings["prefix-without-configure"];
+}
+
+const QuelpUnderTest& QuelpUnderTest::get() {
+    static const QuelpUnderTest instance;
+    return instance;
+}
+
+std::string QuelpUnderTest::path_seen(const std::filesystem::path& path) const {
+    return under_wine_ ? windows_form(path) : path.string();
+}
+
+std::string QuelpUnderTest::canonical_seen(const std::filesystem::path& path) const {
+    const std::filesystem::path canonical = std::filesystem::canonical(path);
+    return under_wine_ ? "\\\\?\\" + windows_form(canonical) : canonical.string();
+}
+
+bool QuelpUnderTest::offers(Wsl wsl) const {
+    return under_wine_ || wsl == Wsl::substitute;
+}
+
+RunResult QuelpUnderTest::run(const QuelpRun& run) const {
+    const std::filesystem::path program = run.program.empty() ? program_ : run.program;
+    RunOptions options;
+    options.working_directory = run.working_directory;
+    options.environment = run.environment;
+    if (!run.state_folder.empty()) {
+        options.environment.emplace_back("WSLSIM_HOME", path_seen(run.state_folder));
+    }
+    std::vector<std::string> argv;
+    if (under_wine_) {
+        const std::filesystem::path& prefix = run.wsl == Wsl::missing ? prefix_without_
+                                              : run.wsl == Wsl::substitute
+                                                  ? prefix_with_
+                                                  : prefix_without_configure_;
+        options.environment.emplace_back("WINEPREFIX", prefix.string());
+        options.environment.emplace_back("WINEDEBUG", "-all");
+        argv.push_back("wine");
+    }
+    argv.push_back(program.string());
+    argv.insert(argv.end(), run.arguments.begin(), run.arguments.end());
+    return run_process(argv, options);
+}
+
+}  // namespace quelp::e2e

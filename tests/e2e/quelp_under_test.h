@@ -1,0 +1,55 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+
+// The program under test, native or under Wine, as the settings file named by the environment
+// variable QUELP_E2E_SETTINGS says, one "name=value" per line:
+//   mode      "native" or "wine"
+//   program   the quelp executable
+//   prefix-with-wslapi, prefix-without-wslapi, prefix-without-configure
+//             Wine prefixes whose system32 holds the substitute WSL, nothing, or the substitute
+//             without WslConfigureDistribution
+namespace quelp::e2e {
+
+// Which WSL the system offers the program.
+enum class Wsl { substitute, missing, without_configure };
+
+struct QuelpRun {
+    std::vector<std::string> arguments;  // after the program path
+    std::filesystem::path working_directory;
+    std::filesystem::path state_folder;  // the substitute's WSLSIM_HOME
+    Wsl wsl = Wsl::substitute;
+    std::filesystem::path program;  // empty: the program under test
+    std::vector<std::pair<std::string, std::string>> environment;
+};
+
+class QuelpUnderTest {
+  public:
+    static const QuelpUnderTest& get();
+
+    bool under_wine() const { return under_wine_; }
+    const std::filesystem::path& program() const { return program_; }
+    // The program's file name as a user types it: "quelp.exe" or "quelp".
+    std::string program_name() const { return program_.filename().string(); }
+
+    // A host path as the program sees it: unchanged natively, Z:\... under Wine.
+    std::string path_seen(const std::filesystem::path& path) const;
+    // The canonical form the program reports for an existing host path: \\?\Z:\... under Wine.
+    std::string canonical_seen(const std::filesystem::path& path) const;
+
+    RunResult run(const QuelpRun& run) const;
+    // Whether the Wsl variant exists for this build (the native build has only the substitute).
+    bool offers(Wsl wsl) const;
+
+  private:
+    QuelpUnderTest();
+    bool under_wine_ = false;
+    std::filesystem::path program_;
+    std::filesystem::path prefix_with_, prefix_without_, prefix_without_configure_;
+};
+
+}  // namespace quelp::e2e

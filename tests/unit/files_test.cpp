@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/environment.h"
+#include "sys/files.h"
+#include "sys/path.h"
+
+namespace quelp::sys {
+namespace {
+
+class Files : public ::testing::Test {
+  protected:
+    std::string in_folder(std::string_view name) const { return join_path(folder_, name); }
+    void write(const std::string& path, const std::string& content) const {
+        std::ofstream(path, std::ios::binary) << content;
+    }
+    const std::string folder_ = testing::make_temporary_folder();
+};
+
+TEST_F(Files, MetadataTellsFilesFromFoldersAndMissingPaths) {
+    write(in_folder("file.tar.gz"), "x");
+    struct Case {
+        std::string path;
+        bool regular, exists, folder;
+    };
+    const Case cases[] = {
+        {in_folder("file.tar.gz"), true, true, false},
+        {folder_, false, true, true},
+        {in_folder("missing"), false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(is_regular_file(c.path), c.regular);
+        EXPECT_EQ(exists(c.path), c.exists);
+        EXPECT_EQ(is_folder(c.path), c.folder);
+    }
+}
+
+TEST_F(Files, FolderTreeCreatesEveryMissingLevelAndAcceptsAnExistingOne) {
+    const std::string deep = join_path(join_path(in_folder("a"), "b"), "c");
+    ASSERT_TRUE(create_folder_tree(deep).has_value());
+    EXPECT_TRUE(is_folder(deep));
+    EXPECT_TRUE(create_folder_tree(deep).has_value());
+}
+
+TEST_F(Files, FolderTreeFailsWithTheSystemTextWhereAFileStandsInTheWay) {
+    write(in_folder("file"), "x");
+    const auto created = create_folder_tree(join_path(in_folder("file"), "sub"));
+    ASSERT_FALSE(created.has_value());
+    EXPECT_NE(created.error().text.find(" (os error "), std::string::npos) << created.error().text;
+    EXPECT_FALSE(is_folder(in_folder("file")));
+}
+
+TEST_F(Files, CanonicalPathIsAbsoluteAndStable) {
+    ASSERT_TRUE(create_folder_tree(in_folder("sub")).has_value());
+    const auto canonical = canonical_path(join_path(in_folder("sub"), join_path("..", "sub")));
+    ASSERT_TRUE(canonical.has_value());
+    EXPECT_EQ(last_component(*canonical), "sub");
+    EXPECT_EQ(canonical_path(*canonical).value_or(""), *canonical);
+    EXPECT_FALSE(canonical_path(in_folder("missing")).has_value());
+}
+
+TEST_F(Files, CanonicalPathReturnsLongPathsWhole) {
+    std::string deep = folder_;
+    for (int i = 0; i < 12; ++i) {
+        deep = join_path(deep, std::string(30, static_cast<char>('a' + i)));
+    }
+    ASSERT_TRUE(create_folder_tree(deep).has_value());
+    const auto canonical = canonical_path(deep);
+    ASSERT_TRUE(canonical.has_value());
+    EXPECT_GT(canonical->size(), 360u);
+    EXPECT_EQ(last_component(*canonical), std::string(30, 'l'));
+}
+
+TEST_F(Files, ExecutablePathNamesThisProgram) {
+    const auto self = executable_path();
+    ASSERT_TRUE(self.has_value());
+    EXPECT_EQ(last_component(*self), std::string("unit_tests") + QUELP_EXECUTABLE_SUFFIX);
+}
+
+TEST_F(Files, HardLinkIsANewNameOfTheSameFile) {
+    write(in_folder("original"), "before");
+    ASSERT_TRUE(create_hard_link(in_folder("original"), in_folder("link")).has_value());
+    write(in_folder("original"), "after");
+    EXPECT_EQ(testing::read_file(in_folder("link")), "after");
+    const auto again = create_hard_link(in_folder("original"), in_folder("link"));
+    ASSERT_FALSE(again.has_value());
+    EXPECT_NE(again.error().text.find(" (os error "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quelp::sys

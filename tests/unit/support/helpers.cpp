@@ -1,0 +1,20 @@
+#include <fstream>
+#include <iterator>
+
+#include "support/environment.h"
+#include "sys/files.h"
+#include "sys/path.h"
+
+namespace quelp::testing {
+
+std::string helper_program(const std::string& name) {
+    const std::string self = sys::executable_path().value();
+    return sys::join_path(*sys::parent_folder(self), name + QUELP_EXECUTABLE_SUFFIX);
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace quelp::testing

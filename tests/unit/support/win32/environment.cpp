@@ -1,0 +1,35 @@
+#include <windows.h>
+
+#include <atomic>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "support/environment.h"
+#include "sys/text.h"
+
+namespace quelp::testing {
+
+void set_environment(const std::string& name, const std::string& value) {
+    const std::u16string wide_name = sys::to_utf16(name);
+    const std::u16string wide_value = sys::to_utf16(value);
+    ::SetEnvironmentVariableW(reinterpret_cast<const wchar_t*>(wide_name.c_str()),
+                              reinterpret_cast<const wchar_t*>(wide_value.c_str()));
+    // The C runtime keeps its own copy of the environment for getenv.
+    ::_wputenv_s(reinterpret_cast<const wchar_t*>(wide_name.c_str()),
+                 reinterpret_cast<const wchar_t*>(wide_value.c_str()));
+}
+
+std::string make_temporary_folder() {
+    static std::atomic<unsigned> counter{0};
+    const auto base = std::filesystem::temp_directory_path();
+    for (;;) {
+        const auto folder = base / ("quelp-test-" + std::to_string(::GetCurrentProcessId()) + "-" +
+                                    std::to_string(counter++));
+        if (std::filesystem::create_directory(folder)) {
+            return folder.string();
+        }
+    }
+}
+
+}  // namespace quelp::testing

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "sys/path.h"
+
+namespace quelp::sys {
+namespace {
+
+TEST(Path, SamePathComparesComponentsByPrefixKindAndExactNames) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Case cases[] = {
+        {R"(\\?\C:\Distros\Alpine)", R"(\\?\C:\Distros\Alpine)", true},
+        {R"(\\?\C:\Distros\Alpine)", R"(\\?\c:\Distros\Alpine\)", true},
+        {R"(\\?\C:\Distros\\Alpine)", R"(\\?\C:\Distros\Alpine)", true},
+        {R"(C:\Distros\Alpine)", R"(\\?\C:\Distros\Alpine)", false},
+        {R"(\\?\C:\Distros\Alpine)", R"(\\?\C:\distros\Alpine)", false},
+        {R"(\\?\C:\Distros\Alpine)", R"(\\?\D:\Distros\Alpine)", false},
+        {R"(C:/Distros/Alpine)", R"(C:\Distros\Alpine)", true},
+        {R"(C:\Distros\.\Alpine)", R"(C:\Distros\Alpine)", true},
+        {R"(\\?\UNC\server\share\x)", R"(\\?\UNC\server\share\x)", true},
+        {R"(\\?\UNC\server\share\x)", R"(\\server\share\x)", false},
+        {R"(\\server\share\x)", R"(\\server\other\x)", false},
+        {R"(C:Distros)", R"(C:\Distros)", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
+        EXPECT_EQ(same_path(c.a, c.b), c.same);
+        EXPECT_EQ(same_path(c.b, c.a), c.same);
+    }
+}
+
+TEST(Path, ParentAndLastComponentSplitAtTheLastName) {
+    struct Case {
+        const char* path;
+        std::optional<std::string_view> parent;
+        const char* last;
+    };
+    const Case cases[] = {
+        {R"(\\?\C:\Distros\Alpine\quelp.exe)", R"(\\?\C:\Distros\Alpine)", "quelp.exe"},
+        {R"(C:\tools\quelp.exe)", R"(C:\tools)", "quelp.exe"},
+        {R"(C:\quelp.exe)", R"(C:\)", "quelp.exe"},
+        {R"(C:/tools/QUELP.EXE)", "C:/tools", "QUELP.EXE"},
+        {R"(a\b\)", "a", "b"},
+        {"quelp", "", "quelp"},
+        {R"(C:\)", std::nullopt, ""},
+        {R"(\\?\C:\)", std::nullopt, ""},
+        {R"(\\server\share\x)", R"(\\server\share\)", "x"},
+        {"", std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(parent_folder(c.path), c.parent);
+        EXPECT_EQ(last_component(c.path), c.last);
+    }
+}
+
+TEST(Path, JoinAddsOneSeparator) {
+    EXPECT_EQ(join_path(R"(\\?\C:\Distros)", "quelp.exe"), R"(\\?\C:\Distros\quelp.exe)");
+    EXPECT_EQ(join_path(R"(\\?\C:\)", "quelp.exe"), R"(\\?\C:\quelp.exe)");
+    EXPECT_EQ(join_path("C:", "quelp.exe"), "C:quelp.exe");
+}
+
+}  // namespace
+}  // namespace quelp::sys
