@@ -1,0 +1,157 @@
+#include <filesystem>
+
+#include "quelp_test.h"
+
+namespace quelp::e2e {
+namespace {
+
+std::string program_help(const std::string& run_name) {
+    return "quelp 0.1.4\n"
+           "quelp developers\n"
+           "A tweaker for Windows Subsystem for Linux distros\n"
+           "\n"
+           "USAGE:\n"
+           "    " +
+           run_name +
+           " [SUBCOMMAND]\n"
+           "\n"
+           "FLAGS:\n"
+           "    -h, --help       Prints help information\n"
+           "    -V, --version    Prints version information\n"
+           "\n"
+           "SUBCOMMANDS:\n"
+           "    register             Registers a WSL distro\n"
+           "    unregister           Unregisters a WSL distro\n"
+           "    get-configuration    Gets a configuration of a WSL distro and prints it as TOML\n"
+           "    set-configuration    Sets a configuration of a WSL distro\n"
+           "    launch               Launches a WSL process\n"
+           "    help                 Prints this message or the help of the given subcommand(s)\n";
+}
+
+std::string unregister_help(const std::string& run_name) {
+    return run_name +
+           "-unregister \n"
+           "Unregisters a WSL distro\n"
+           "\n"
+           "USAGE:\n"
+           "    quelp.exe unregister <NAME>\n"
+           "\n"
+           "FLAGS:\n"
+           "    -h, --help       Prints help information\n"
+           "    -V, --version    Prints version information\n"
+           "\n"
+           "ARGS:\n"
+           "    <NAME>    A WSL distro name to unregister\n";
+}
+
+class CommandLine : public QuelpTest {};
+
+TEST_F(CommandLine, HelpGoesToStandardOutputAndNoArgumentsToStandardErrorAsAnError) {
+    const std::string name = quelp.program_name();
+    for (const auto& arguments : {std::vector<std::string>{"--help"}, {"-h"}, {"help"}}) {
+        SCOPED_TRACE(arguments[0]);
+        const RunResult result = run(arguments, Wsl::missing);
+        EXPECT_EQ(result.output, program_help(name));
+        EXPECT_EQ(result.error, "");
+        EXPECT_EQ(result.status, 0);
+    }
+    const RunResult empty = run({}, Wsl::missing);
+    EXPECT_EQ(empty.output, "");
+    EXPECT_EQ(empty.error, program_help(name));
+    EXPECT_EQ(empty.status, 1);
+}
+
+TEST_F(CommandLine, ASubcommandAloneShowsItsHelpAsAnError) {
+    const RunResult alone = run({"unregister"}, Wsl::missing);
+    EXPECT_EQ(alone.error, unregister_help(quelp.program_name()));
+    EXPECT_EQ(alone.status, 1);
+    const RunResult asked = run({"help", "unregister"}, Wsl::missing);
+    EXPECT_EQ(asked.output, unregister_help(quelp.program_name()));
+    EXPECT_EQ(asked.status, 0);
+}
+
+TEST_F(CommandLine, VersionLines) {
+    const RunResult program = run({"-V"}, Wsl::missing);
+    EXPECT_EQ(program.output, "quelp 0.1.4\n");
+    EXPECT_EQ(program.status, 0);
+    const RunResult subcommand = run({"register", "--version"}, Wsl::missing);
+    EXPECT_EQ(subcommand.output, quelp.program_name() + "-register \n");
+    EXPECT_EQ(subcommand.status, 0);
+}
+
+TEST_F(CommandLine, UsageErrorsGoToStandardErrorWithStatusOne) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+    };
+    const std::string name = quelp.program_name();
+    const Case cases[] = {
+        {{"regster"},
+         "error: The subcommand 'regster' wasn't recognized\n\tDid you mean 'register'?\n\n"
+         "If you believe you received this message in error, try re-running with '" +
+             name + " -- regster'\n\nUSAGE:\n    " + name +
+             " [SUBCOMMAND]\n\nFor more information try --help\n"},
+        {{"--hepl"},
+         "error: Found argument '--hepl' which wasn't expected, or isn't valid in this context\n"
+         "\tDid you mean --help?\n\nUSAGE:\n    " +
+             name + " --help\n\nFor more information try --help\n"},
+        {{"set-configuration", "x", "--flags", "2"},
+         "error: Invalid value for '--flags <flags>': 3 binary digits are expected\n"},
+        {{"register", "x", "-s", "a.tar.gz"},
+         "error: The following required arguments were not provided:\n    --dest <destination>\n\n"
+         "USAGE:\n    quelp.exe register <NAME> -s <source> -d <destination>\n\n"
+         "For more information try --help\n"},
+        {{"launch", "x", "-u", "-u"},
+         "error: The argument '--use-cwd' was provided more than once, but cannot be used multiple "
+         "times\n\nUSAGE:\n    quelp.exe launch <NAME> [-c <command>] [-u]\n\n"
+         "For more information try --help\n"},
+        {{"help", "foo"},
+         "error: The subcommand 'foo' wasn't recognized\n\nUSAGE:\n\t" + name +
+             " help <subcommands>...\n\nFor more information try --help\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0]);
+        const RunResult result = run(c.arguments, Wsl::missing);
+        EXPECT_EQ(result.output, "");
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(result.status, 1);
+    }
+}
+
+TEST_F(CommandLine, TheRunNameIsTheProgramFileAsStarted) {
+    const std::string extension = quelp.program().extension().string();
+    for (const std::string& file_name : {"QUELP" + (extension.empty() ? "" : std::string(".EXE")),
+                                         std::string("quelp-copy") + extension}) {
+        SCOPED_TRACE(file_name);
+        const std::filesystem::path renamed = work_ / file_name;
+        std::filesystem::copy_file(quelp.program(), renamed);
+        QuelpRun copy;
+        copy.program = renamed;
+        copy.arguments = {"unregister", "--version"};
+        copy.wsl = Wsl::missing;
+        EXPECT_EQ(quelp.run(copy).output, file_name + "-unregister \n");
+    }
+}
+
+TEST_F(CommandLine, AMissingWslLibraryIsReportedAfterTheParse) {
+    if (!quelp.offers(Wsl::missing)) {
+        GTEST_SKIP() << "the native build always has its substitute WSL";
+    }
+    const RunResult result = run({"unregister", "Debian"}, Wsl::missing);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.error, "Error: Wslapi::new Module not found. (os error 126)\n");
+    EXPECT_EQ(result.status, 1);
+}
+
+TEST_F(CommandLine, AValueThatIsNotValidUnicodeIsRefusedBeforeWslIsTouched) {
+    if (quelp.under_wine()) {
+        GTEST_SKIP() << "Wine turns every host argument into valid UTF-16";
+    }
+    const RunResult result = run({"register", "Deb\xFFian", "-s", "a", "-d", "b"});
+    EXPECT_EQ(result.error, "error: Invalid value for '<NAME>': the value is not valid Unicode\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(calls().empty());
+}
+
+}  // namespace
+}  // namespace quelp::e2e

@@ -1,0 +1,168 @@
+#include <filesystem>
+
+#include "quelp_test.h"
+
+namespace quelp::e2e {
+namespace {
+
+class DistroCommands : public QuelpTest {
+  protected:
+    RunResult run_with(std::vector<std::string> arguments,
+                       std::vector<std::pair<std::string, std::string>> environment,
+                       Wsl wsl = Wsl::substitute) const {
+        QuelpRun run;
+        run.arguments = std::move(arguments);
+        run.state_folder = state_;
+        run.working_directory = work_;
+        run.environment = std::move(environment);
+        run.wsl = wsl;
+        return quelp.run(run);
+    }
+};
+
+TEST_F(DistroCommands, GetConfigurationPrintsTheReport) {
+    register_directly("Debian", 1000, 7,
+                      {"HOSTTYPE=x86_64", "LANG=en_US.UTF-8", "TERM=xterm-256color"});
+    const RunResult result = run({"get-configuration", "debian"});
+    EXPECT_EQ(result.output,
+              "[debian]\n"
+              "version = 2\n"
+              "default_uid = 1000\n"
+              "# flags: 0b111\n"
+              "# ENABLE_INTEROP (1) | APPEND_NT_PATH (2) | ENABLE_DRIVE_MOUNTING (4)\n"
+              "flags = 7\n"
+              "default_environment_values = [\"HOSTTYPE=x86_64\", \"LANG=en_US.UTF-8\", "
+              "\"TERM=xterm-256color\"]\n");
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"WslIsDistributionRegistered\tdebian",
+                                                 "WslGetDistributionConfiguration\tdebian"}));
+}
+
+TEST_F(DistroCommands, GetConfigurationQuotesANameThatIsNoBareKeyAndKeepsThreeFlagBits) {
+    register_directly("Ubuntu-22.04", 0, 7, {"WSLENV=A\\B"});
+    const RunResult result =
+        run_with({"get-configuration", "Ubuntu-22.04"}, {{"WSLSIM_REPORT_FLAGS", "15"}});
+    EXPECT_EQ(result.output,
+              "[\"Ubuntu-22.04\"]\n"
+              "version = 2\n"
+              "default_uid = 0\n"
+              "# flags: 0b111\n"
+              "# ENABLE_INTEROP (1) | APPEND_NT_PATH (2) | ENABLE_DRIVE_MOUNTING (4)\n"
+              "flags = 7\n"
+              "default_environment_values = [\"WSLENV=A\\\\B\"]\n");
+    EXPECT_EQ(result.status, 0);
+}
+
+TEST_F(DistroCommands, EveryCommandRefusesANameThatIsNotRegistered) {
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"unregister", "Nope"},
+             {"get-configuration", "Nope"},
+             {"set-configuration", "Nope", "-d", "1000", "-f", "111"},
+             {"launch", "Nope", "-c", "true"}}) {
+        SCOPED_TRACE(arguments[0]);
+        std::filesystem::remove(state_ / "calls.log");
+        const RunResult result = run(arguments);
+        EXPECT_EQ(result.error, "\"Nope\" is not a registered WSL distro name\n");
+        EXPECT_EQ(result.output, "");
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(calls(), std::vector<std::string>{"WslIsDistributionRegistered\tNope"});
+    }
+}
+
+TEST_F(DistroCommands, SetConfigurationWritesBothValuesBackInOneCall) {
+    register_directly("Debian", 0, 7);
+    const RunResult result =
+        run({"set-configuration", "Debian", "--default-uid", "1000", "--flags", "011"});
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"WslIsDistributionRegistered\tDebian",
+                                                 "WslGetDistributionConfiguration\tDebian",
+                                                 "WslConfigureDistribution\tDebian\t1000\t3"}));
+    EXPECT_NE(registry().find("default_uid=1000\nflags=3\n"), std::string::npos) << registry();
+}
+
+TEST_F(DistroCommands, SetConfigurationRefusesAUidAbove32BitsWithoutWriting) {
+    register_directly("Debian", 1000, 7);
+    const RunResult result = run({"set-configuration", "Debian", "-d", "4294967296"});
+    EXPECT_EQ(result.error,
+              "I cannot set a configuration of \"Debian\"\n"
+              "Error: The default Linux user ID must be between 0 and 4294967295\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(calls().size(), 2u);
+}
+
+TEST_F(DistroCommands, AWslWithoutConfigureStillReadsButCannotSet) {
+    if (!quelp.offers(Wsl::without_configure)) {
+        GTEST_SKIP() << "the native build has only the full substitute WSL";
+    }
+    register_directly("Debian", 1000, 7);
+    EXPECT_EQ(run({"get-configuration", "Debian"}, Wsl::without_configure).status, 0);
+    const RunResult result =
+        run({"set-configuration", "Debian", "-f", "000"}, Wsl::without_configure);
+    EXPECT_EQ(result.error,
+              "I cannot set a configuration of \"Debian\"\n"
+              "Error: Wslapi::configure_distro Procedure not found. (os error 127)\n");
+    EXPECT_EQ(result.status, 1);
+}
+
+TEST_F(DistroCommands, LaunchRunsTheCommandAndEndsWithItsExitCode) {
+    register_directly("Debian");
+    const RunResult command = run({"launch", "Debian", "-c", "exit 3", "-u"});
+    EXPECT_EQ(command.output, "wslsim: launch Debian: exit 3 [cwd]\n");
+    EXPECT_EQ(command.error, "");
+    EXPECT_EQ(command.status, 3);
+    const RunResult shell = run({"launch", "Debian"});
+    EXPECT_EQ(shell.output, "wslsim: launch Debian: (default shell)\n");
+    EXPECT_EQ(shell.status, 0);
+    const auto log = calls();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[1], "WslLaunchInteractive\tDebian\texit 3\t1");
+    EXPECT_EQ(log[3], "WslLaunchInteractive\tDebian\t\t0");
+}
+
+TEST_F(DistroCommands, FailuresOfTheWslCallsAreReportedWithStatusOne) {
+    register_directly("Debian");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string fail;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"launch", "Debian"},
+         "WslLaunchInteractive=0x80004005",
+         "I cannot launch \"Debian\"\nError: HRESULT == 0x80004005\n"},
+        {{"unregister", "Debian"},
+         "WslUnregisterDistribution=0x80070005",
+         "I cannot unregister \"Debian\"\nError: HRESULT == 0x80070005\n"},
+        {{"get-configuration", "Debian"},
+         "WslGetDistributionConfiguration=0x1",
+         "I cannot get a configuration of \"Debian\"\nError: HRESULT == 0x000001\n"},
+        {{"set-configuration", "Debian"},
+         "WslConfigureDistribution=0x8000FFFF",
+         "I cannot set a configuration of \"Debian\"\nError: HRESULT == 0x8000FFFF\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fail);
+        const RunResult result = run_with(c.arguments, {{"WSLSIM_FAIL", c.fail}});
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(result.output, "");
+        EXPECT_EQ(result.status, 1);
+    }
+    EXPECT_NE(registry().find("name=Debian"), std::string::npos);
+}
+
+TEST_F(DistroCommands, UnregisterRemovesTheDistroAndTouchesNoFileOfItsFolder) {
+    const std::filesystem::path archive = make_archive("rootfs.tar.gz");
+    ASSERT_EQ(run({"register", "Gone", "-s", "rootfs.tar.gz", "-d", "gone"}).status, 0);
+    const RunResult result = run({"unregister", "Gone"});
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(registry().find("Gone"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(work_ / "gone" / quelp.program().filename()));
+}
+
+}  // namespace
+}  // namespace quelp::e2e

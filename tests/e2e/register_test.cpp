@@ -1,0 +1,219 @@
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "quelp_test.h"
+
+namespace quelp::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// How the substitute writes a text in its files: bytes outside printable ASCII, and %, as %XX.
+std::string percent_encoded(const std::string& text) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte > 0x7E || byte == '%') {
+            encoded += '%';
+            encoded += digits[byte >> 4];
+            encoded += digits[byte & 0xF];
+        } else {
+            encoded += c;
+        }
+    }
+    return encoded;
+}
+
+bool same_file(const fs::path& a, const fs::path& b) {
+    struct stat sa {
+    }, sb{};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+class Register : public QuelpTest {
+  protected:
+    std::string program_file() const { return quelp.program().filename().string(); }
+
+    // The folder the substitute placed the distro in, as the system reported the registering
+    // executable's folder, without the extended-length prefix that the system may add.
+    std::string registered_base() const {
+        std::string base = registry();
+        const std::size_t start = base.find("base=");
+        if (start == std::string::npos) {
+            return "";
+        }
+        base = base.substr(start + 5, base.find('\n', start) - start - 5);
+        return base.starts_with("\\\\?\\") ? base.substr(4) : base;
+    }
+
+    // A relative path as the user would type it on this platform.
+    std::string typed(const std::string& relative) const {
+        std::string text = relative;
+        if (quelp.under_wine()) {
+            for (char& c : text) {
+                if (c == '/') {
+                    c = '\\';
+                }
+            }
+        }
+        return text;
+    }
+};
+
+TEST_F(Register, RegistersIntoADestinationSeveralLevelsDeep) {
+    const fs::path archive = make_archive("rootfs.tar.gz");
+    const fs::path destination = work_ / "distros" / "alpine" / "v3";
+    const RunResult result = run(
+        {"register", "Alpine", "-s", quelp.path_seen(archive), "-d", quelp.path_seen(destination)});
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.status, 0);
+
+    const fs::path link = destination / program_file();
+    EXPECT_TRUE(same_file(link, quelp.program()));
+    EXPECT_TRUE(fs::exists(destination / "ext4.vhdx"));
+    EXPECT_EQ(registered_base(), quelp.path_seen(destination));
+    const auto log = calls();
+    ASSERT_EQ(log.size(), 3u) << ::testing::PrintToString(log);
+    EXPECT_EQ(log[0], "WslIsDistributionRegistered\tAlpine");  // the first process
+    EXPECT_EQ(log[1], "WslIsDistributionRegistered\tAlpine");  // the copy
+    EXPECT_TRUE(log[2].starts_with("WslRegisterDistribution\tAlpine\t" +
+                                   percent_encoded(quelp.canonical_seen(archive)) + "\t"))
+        << log[2];
+}
+
+TEST_F(Register, RelativePathsAreResolvedByTheCopyFromTheSharedWorkingDirectory) {
+    make_archive("rootfs.tar.gz");
+    const RunResult result =
+        run({"register", "Relative", "-s", "rootfs.tar.gz", "-d", typed("distros/relative")});
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(fs::exists(work_ / "distros" / "relative" / "ext4.vhdx"));
+    EXPECT_NE(registry().find("name=Relative\n"), std::string::npos);
+    const auto log = calls();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_TRUE(log[2].starts_with("WslRegisterDistribution\tRelative\t" +
+                                   percent_encoded(quelp.canonical_seen(work_ / "rootfs.tar.gz")) +
+                                   "\t"))
+        << log[2];
+}
+
+TEST_F(Register, RefusalsBeforeTheHandOffLeaveNothingBehind) {
+    register_directly("Debian");
+    make_archive("rootfs.tar.gz");
+    fs::create_directory(work_ / "a-folder");
+    std::ofstream(work_ / "a-file") << "x";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+        bool destination_made;
+    };
+    const Case cases[] = {
+        {{"register", "Debian", "-s", "rootfs.tar.gz", "-d", "new"},
+         "\"Debian\" is an already registered WSL distro name\n",
+         false},
+        {{"register", "Other", "-s", "missing.tar.gz", "-d", "new"},
+         "\"missing.tar.gz\" does not exist\n",
+         false},
+        {{"register", "Other", "-s", "a-folder", "-d", "new"},
+         "\"a-folder\" does not exist\n",
+         false},
+        {{"register", "Other", "-s", "rootfs.tar.gz", "-d", "a-file"},
+         "\"a-file\" is not a folder\n",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        const RunResult result = run(c.arguments);
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(result.output, "");
+        EXPECT_EQ(result.status, 1);
+        EXPECT_FALSE(fs::exists(work_ / "new"));
+    }
+    EXPECT_FALSE(fs::exists(work_ / "a-folder" / program_file()));
+}
+
+TEST_F(Register, ATakenLinkPathIsNamedInItsExtendedLengthForm) {
+    make_archive("rootfs.tar.gz");
+    const fs::path destination = work_ / "taken";
+    fs::create_directory(destination);
+    std::ofstream(destination / program_file()) << "an earlier link";
+    const RunResult result = run({"register", "Taken", "-s", "rootfs.tar.gz", "-d", "taken"});
+    const std::string link =
+        quelp.canonical_seen(destination) + (quelp.under_wine() ? "\\" : "/") + program_file();
+    EXPECT_EQ(result.error, "\"" + link + "\" already exists. Please remove it first\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(read_file(destination / program_file()), "an earlier link");
+    EXPECT_EQ(registry().find("Taken"), std::string::npos);
+}
+
+TEST_F(Register, AHardLinkAcrossFileSystemsFailsAndTheFolderStays) {
+    if (!fs::is_directory("/dev/shm")) {
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    }
+    make_archive("rootfs.tar.gz");
+    const fs::path other = fs::path("/dev/shm") / ("quelp-e2e-" + work_.filename().string());
+    const fs::path destination = other / "distro";
+    const RunResult result =
+        run({"register", "Far", "-s", "rootfs.tar.gz", "-d", quelp.path_seen(destination)});
+    const std::string code = quelp.under_wine() ? "(os error 17)\n" : "(os error 18)\n";
+    EXPECT_TRUE(result.error.starts_with("I cannot create a hard link to \"" +
+                                         quelp.canonical_seen(destination) + "\"\nError: "))
+        << result.error;
+    EXPECT_TRUE(result.error.ends_with(code)) << result.error;
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(fs::is_directory(destination));
+    fs::remove_all(other);
+}
+
+TEST_F(Register, AFailureInsideTheCopyFailsTheWholeCommand) {
+    make_archive("rootfs.tar.gz");
+    QuelpRun failing;
+    failing.arguments = {"register", "Broken", "-s", "rootfs.tar.gz", "-d", "broken"};
+    failing.state_folder = state_;
+    failing.working_directory = work_;
+    failing.environment = {{"WSLSIM_FAIL", "WslRegisterDistribution=0x80070005"}};
+    const RunResult result = quelp.run(failing);
+    EXPECT_EQ(result.error, "I cannot register \"Broken\"\nError: HRESULT == 0x80070005\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(fs::exists(work_ / "broken" / program_file()));
+}
+
+TEST_F(Register, NamesReachTheCopyUnchanged) {
+    make_archive("rootfs.tar.gz");
+    const std::string names[] = {"Deb \"ian\" 12", "\xF0\x9F\x90\xA7 Penguin", "back\\slash\\"};
+    int n = 0;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::string folder = "odd" + std::to_string(n++);
+        const RunResult result = run({"register", name, "-s", "rootfs.tar.gz", "-d", folder});
+        EXPECT_EQ(result.error, "");
+        EXPECT_EQ(result.status, 0);
+        EXPECT_NE(registry().find("name=" + percent_encoded(name) + "\n"), std::string::npos)
+            << registry();
+    }
+}
+
+TEST_F(Register, AProgramStartedFromInsideTheDestinationRegistersDirectly) {
+    make_archive("rootfs.tar.gz");
+    const fs::path destination = work_ / "inside";
+    fs::create_directory(destination);
+    fs::copy_file(quelp.program(), destination / program_file());
+    QuelpRun inside;
+    inside.program = destination / program_file();
+    inside.arguments = {"register", "Inside", "-s", "rootfs.tar.gz", "-d", "inside"};
+    inside.state_folder = state_;
+    inside.working_directory = work_;
+    const RunResult result = quelp.run(inside);
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(fs::exists(destination / "ext4.vhdx"));
+    EXPECT_EQ(calls().size(), 2u);  // no copy: one query, one registration
+}
+
+}  // namespace
+}  // namespace quelp::e2e

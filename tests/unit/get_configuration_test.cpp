@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "commands/handlers.h"
+#include "fake_loader.h"
+#include "handler_run.h"
+#include "sys/error_text.h"
+
+namespace quelp::commands {
+namespace {
+
+using testing::run_handler;
+using testing::wsl_function_calls;
+using Lines = std::vector<std::string>;
+
+class GetConfigurationTest : public testing::FakeWslTest {};
+
+TEST_F(GetConfigurationTest, GetConfigurationWritesTheWholeReportWithOneLineFeedToStandardOutput) {
+    fake.version = 1;
+    fake.default_uid = 1000;
+    fake.flags = 7;
+    fake.environment = {"HOSTTYPE=x86_64", "LANG=en_US.UTF-8", "TERM=xterm-256color"};
+
+    const auto run = run_handler(run_get_configuration, {"get-configuration", "Debian"});
+
+    EXPECT_EQ(run.output,
+              "[Debian]\n"
+              "version = 1\n"
+              "default_uid = 1000\n"
+              "# flags: 0b111\n"
+              "# ENABLE_INTEROP (1) | APPEND_NT_PATH (2) | ENABLE_DRIVE_MOUNTING (4)\n"
+              "flags = 7\n"
+              "default_environment_values = [\"HOSTTYPE=x86_64\", \"LANG=en_US.UTF-8\", "
+              "\"TERM=xterm-256color\"]\n");
+    EXPECT_EQ(run.error, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(wsl_function_calls(), (Lines{"WslIsDistributionRegistered(\"Debian\")",
+                                           "WslGetDistributionConfiguration(\"Debian\")"}));
+}
+
+TEST_F(GetConfigurationTest, GetConfigurationNamesTheTableAsTheNameWasTyped) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"dEBIAN", "[dEBIAN]"},
+        {"Ubuntu-22.04", "[\"Ubuntu-22.04\"]"},
+        {"my \"own\" distro", "[\"my \\\"own\\\" distro\"]"},
+    };
+    for (const auto& [name, header] : cases) {
+        SCOPED_TRACE(name);
+        fake = {};
+        fake.flags = 5;
+        fake.environment = {};
+
+        const auto run = run_handler(run_get_configuration, {"get-configuration", name});
+
+        EXPECT_EQ(run.output, header +
+                                  "\n"
+                                  "version = 2\n"
+                                  "default_uid = 0\n"
+                                  "# flags: 0b101\n"
+                                  "# ENABLE_INTEROP (1) | ENABLE_DRIVE_MOUNTING (4)\n"
+                                  "flags = 5\n"
+                                  "default_environment_values = []\n");
+        EXPECT_EQ(run.error, "");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(wsl_function_calls(),
+                  (Lines{"WslIsDistributionRegistered(\"" + name + "\")",
+                         "WslGetDistributionConfiguration(\"" + name + "\")"}));
+    }
+}
+
+TEST_F(GetConfigurationTest, GetConfigurationRefusesANameThatIsNotRegisteredWithoutAReport) {
+    fake.registered = 0;
+
+    const auto run = run_handler(run_get_configuration, {"get-configuration", "Debian"});
+
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.error, "\"Debian\" is not a registered WSL distro name\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(wsl_function_calls(), Lines{"WslIsDistributionRegistered(\"Debian\")"});
+}
+
+TEST_F(GetConfigurationTest, GetConfigurationReportsAFailedQueryOrReadWithTheBindingsText) {
+    struct Case {
+        std::string failing;
+        std::function<void(testing::FakeWsl&)> script;
+        std::string error_text;
+        Lines calls;
+    };
+    const std::vector<Case> cases = {
+        {"registration query",
+         [](testing::FakeWsl& wsl) {
+             wsl.missing_functions["WslIsDistributionRegistered"] = testing::procedure_not_found;
+         },
+         "Wslapi::is_distribution_registered " +
+             sys::system_error_text(testing::procedure_not_found),
+         {}},
+        {"read",
+         [](testing::FakeWsl& wsl) {
+             wsl.hresults["WslGetDistributionConfiguration"] =
+                 static_cast<std::int32_t>(0x80040302);
+         },
+         "HRESULT == 0x80040302",
+         {"WslIsDistributionRegistered(\"Debian\")",
+          "WslGetDistributionConfiguration(\"Debian\")"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failing);
+        fake = {};
+        c.script(fake);
+
+        const auto run = run_handler(run_get_configuration, {"get-configuration", "Debian"});
+
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.error,
+                  "I cannot get a configuration of \"Debian\"\nError: " + c.error_text + "\n");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(wsl_function_calls(), c.calls);
+    }
+}
+
+}  // namespace
+}  // namespace quelp::commands

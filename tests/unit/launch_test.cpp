@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "commands/handlers.h"
+#include "fake_loader.h"
+#include "handler_run.h"
+#include "sys/error_text.h"
+
+namespace quelp::commands {
+namespace {
+
+using testing::run_handler;
+using testing::wsl_function_calls;
+using Lines = std::vector<std::string>;
+
+class LaunchTest : public testing::FakeWslTest {};
+
+TEST_F(LaunchTest, LaunchPassesTheCommandWholeOrEmptyAndWhetherToUseTheWorkingFolder) {
+    struct Case {
+        Lines words;
+        std::string launch_call;
+    };
+    const std::vector<Case> cases = {
+        {{"launch", "Debian"}, "WslLaunchInteractive(\"Debian\", \"\", 0)"},
+        {{"launch", "Debian", "-u"}, "WslLaunchInteractive(\"Debian\", \"\", 1)"},
+        {{"launch", "Debian", "-c", "uname"}, "WslLaunchInteractive(\"Debian\", \"uname\", 0)"},
+        {{"launch", "Debian", "--command", "ls -l /tmp | wc -l", "--use-cwd"},
+         "WslLaunchInteractive(\"Debian\", \"ls -l /tmp | wc -l\", 1)"},
+        {{"launch", "-u", "--command=echo \"a  b\"", "Debian"},
+         "WslLaunchInteractive(\"Debian\", \"echo \"a  b\"\", 1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.launch_call);
+        fake = {};
+
+        const auto run = run_handler(run_launch, c.words);
+
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.error, "");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(wsl_function_calls(),
+                  (Lines{"WslIsDistributionRegistered(\"Debian\")", c.launch_call}));
+    }
+}
+
+TEST_F(LaunchTest, LaunchEndsWithTheExitCodeOfTheLaunchedProcessAndWritesNothing) {
+    for (const std::uint32_t exit_code : {0u, 1u, 3u, 255u, 0xC000013Au}) {
+        SCOPED_TRACE(exit_code);
+        fake = {};
+        fake.exit_code = exit_code;
+
+        const auto run = run_handler(run_launch, {"launch", "Debian", "-c", "exit 3"});
+
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.error, "");
+        EXPECT_EQ(run.status, static_cast<int>(exit_code));
+    }
+}
+
+TEST_F(LaunchTest, LaunchRefusesANameThatIsNotRegisteredWithoutLaunching) {
+    fake.registered = 0;
+
+    const auto run = run_handler(run_launch, {"launch", "Arch Linux", "-c", "uname", "-u"});
+
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.error, "\"Arch Linux\" is not a registered WSL distro name\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(wsl_function_calls(), Lines{"WslIsDistributionRegistered(\"Arch Linux\")"});
+}
+
+TEST_F(LaunchTest, LaunchReportsAFailedQueryOrLaunchWithTheBindingsText) {
+    struct Case {
+        std::string failing;
+        std::function<void(testing::FakeWsl&)> script;
+        std::string error_text;
+        Lines calls;
+    };
+    const std::vector<Case> cases = {
+        {"registration query",
+         [](testing::FakeWsl& wsl) {
+             wsl.missing_functions["WslIsDistributionRegistered"] = testing::procedure_not_found;
+         },
+         "Wslapi::is_distribution_registered " +
+             sys::system_error_text(testing::procedure_not_found),
+         {}},
+        {"launch",
+         [](testing::FakeWsl& wsl) {
+             wsl.hresults["WslLaunchInteractive"] = static_cast<std::int32_t>(0x80070005);
+         },
+         "HRESULT == 0x80070005",
+         {"WslIsDistributionRegistered(\"Debian\")",
+          "WslLaunchInteractive(\"Debian\", \"uname -a\", 0)"}},
+        {"launch function lookup",
+         [](testing::FakeWsl& wsl) {
+             wsl.missing_functions["WslLaunchInteractive"] = testing::procedure_not_found;
+         },
+         "Wslapi::launch " + sys::system_error_text(testing::procedure_not_found),
+         {"WslIsDistributionRegistered(\"Debian\")"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failing);
+        fake = {};
+        c.script(fake);
+
+        const auto run = run_handler(run_launch, {"launch", "Debian", "-c", "uname -a"});
+
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.error, "I cannot launch \"Debian\"\nError: " + c.error_text + "\n");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(wsl_function_calls(), c.calls);
+    }
+}
+
+}  // namespace
+}  // namespace quelp::commands
