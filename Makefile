@@ -1,12 +1,20 @@
 # The newcomer's commands. Each one first installs the Debian packages that are missing.
-#   make build   both builds: native (build/native) and Windows (build/windows)
-#   make test    both builds and every test, native and under Wine
-#   make demo    a short session with quelp.exe under Wine against the substitute WSL
+#   make build    both builds: native (build/native) and Windows (build/windows)
+#   make test     both builds and every test, native and under Wine
+#   make demo     a short session with quelp.exe under Wine against the substitute WSL
+#   make fuzz     the fuzzers, FUZZ_SECONDS seconds each (default 60)
+#   make bench    size and speed, each measured against an empty program in the same run
+#   make release  build/release/quelp-0.1.4-windows-x86_64.zip and SHA256SUMS
 
 PACKAGES := cmake ninja-build g++ googletest libgtest-dev libgmock-dev libtomlplusplus-dev \
-            g++-mingw-w64-x86-64 wine wine64
+            g++-mingw-w64-x86-64 wine wine64 valgrind
+FUZZ_PACKAGES := clang libclang-rt-14-dev
+BENCH_PACKAGES := hyperfine valgrind strace
+RELEASE_PACKAGES := zip
 
-.PHONY: build test demo packages native windows
+FUZZ_SECONDS ?= 60
+
+.PHONY: build test demo fuzz bench release packages native native-asan windows
 
 packages:
 	@cmake/install-packages $(PACKAGES)
@@ -15,19 +23,39 @@ native: packages
 	cmake --preset native
 	cmake --build --preset native
 
+native-asan: packages
+	cmake --preset native-asan
+	cmake --build --preset native-asan
+
 windows: packages
 	cmake --preset windows
 	cmake --build --preset windows
 
 build: native windows
 
-# The Windows unit tests run under Wine first; the native run, which also drives the Windows
-# executable end to end, comes last and ends with CTest's summary.
-test: build
+# The Windows unit tests run under Wine first, then the native tests with the sanitizers (the
+# Wine runs once are enough). The native run, which also drives the Windows executable end to
+# end and runs every native process under valgrind, comes last and ends with CTest's summary.
+test: build native-asan
 	ctest --preset windows -j $$(nproc)
+	ctest --preset native-asan -j $$(nproc) -E '^(e2e[.]wine|wine)[.]'
 	ctest --preset native -j $$(nproc)
 
 demo: packages
 	cmake --preset windows
 	cmake --build --preset windows --target quelp wslapi
 	@cmake/demo build/windows
+
+fuzz: packages
+	@cmake/install-packages $(FUZZ_PACKAGES)
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	tests/fuzz/run build/fuzz $(FUZZ_SECONDS)
+
+bench: build
+	@cmake/install-packages $(BENCH_PACKAGES)
+	bench/run
+
+release: packages
+	@cmake/install-packages $(RELEASE_PACKAGES)
+	cmake/release

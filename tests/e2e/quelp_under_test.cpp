@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 
 namespace quelp::e2e {
@@ -43,6 +44,10 @@ QuelpUnderTest::QuelpUnderTest() {
     prefix_with_ = settings["prefix-with-wslapi"];
     prefix_without_ = settings["prefix-without-wslapi"];
     prefix_without_configure_ = settings["prefix-without-configure"];
+    std::istringstream launcher(settings["launcher"]);
+    for (std::string word; launcher >> word;) {
+        launcher_.push_back(word);
+    }
 }
 
 const QuelpUnderTest& QuelpUnderTest::get() {
@@ -71,7 +76,7 @@ RunResult QuelpUnderTest::run(const QuelpRun& run) const {
     if (!run.state_folder.empty()) {
         options.environment.emplace_back("WSLSIM_HOME", path_seen(run.state_folder));
     }
-    std::vector<std::string> argv;
+    std::vector<std::string> argv = launcher_;
     if (under_wine_) {
         const std::filesystem::path& prefix = run.wsl == Wsl::missing ? prefix_without_
                                               : run.wsl == Wsl::substitute

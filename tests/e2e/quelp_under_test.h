@@ -13,6 +13,7 @@
 //   prefix-with-wslapi, prefix-without-wslapi, prefix-without-configure
 //             Wine prefixes whose system32 holds the substitute WSL, nothing, or the substitute
 //             without WslConfigureDistribution
+//   launcher  words put before the program, such as a valgrind command line (native only)
 namespace quelp::e2e {
 
 // Which WSL the system offers the program.
@@ -50,6 +51,7 @@ class QuelpUnderTest {
     bool under_wine_ = false;
     std::filesystem::path program_;
     std::filesystem::path prefix_with_, prefix_without_, prefix_without_configure_;
+    std::vector<std::string> launcher_;
 };
 
 }  // namespace quelp::e2e
