@@ -1,5 +1,3 @@
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -19,30 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using Environment = std::vector<std::pair<std::string, std::string>>;
-
-// How the substitute writes a text in its files: bytes outside printable ASCII, and %, as %XX.
-std::string percent_encoded(const std::string& text) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte > 0x7E || byte == '%') {
-            encoded += '%';
-            encoded += digits[byte >> 4];
-            encoded += digits[byte & 0xF];
-        } else {
-            encoded += c;
-        }
-    }
-    return encoded;
-}
-
-bool same_file(const fs::path& a, const fs::path& b) {
-    struct stat sa {
-    }, sb{};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
 
 // The registry's blocks, each the text after its "[distro]" line. A registry that holds
 // anything before its first block gives that text as a block of its own.

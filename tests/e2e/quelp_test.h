@@ -41,4 +41,10 @@ class QuelpTest : public ::testing::Test {
 
 std::string read_file(const std::filesystem::path& path);
 
+// How the substitute writes a text in its files: bytes outside printable ASCII, and %, as %XX.
+std::string percent_encoded(const std::string& text);
+
+// Whether both paths name the same file: the same device and the same inode, as hard links do.
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
+
 }  // namespace quelp::e2e
