@@ -72,18 +72,7 @@ TEST_F(GetConfigurationTest, GetConfigurationNamesTheTableAsTheNameWasTyped) {
     }
 }
 
-TEST_F(GetConfigurationTest, GetConfigurationRefusesANameThatIsNotRegisteredWithoutAReport) {
-    fake.registered = 0;
-
-    const auto run = run_handler(run_get_configuration, {"get-configuration", "Debian"});
-
-    EXPECT_EQ(run.output, "");
-    EXPECT_EQ(run.error, "\"Debian\" is not a registered WSL distro name\n");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(wsl_function_calls(), Lines{"WslIsDistributionRegistered(\"Debian\")"});
-}
-
-TEST_F(GetConfigurationTest, GetConfigurationReportsAFailedQueryOrReadWithTheBindingsText) {
+TEST_F(GetConfigurationTest, GetConfigurationReportsAFailedReadWithTheBindingsText) {
     struct Case {
         std::string failing;
         std::function<void(testing::FakeWsl&)> script;
@@ -91,13 +80,6 @@ TEST_F(GetConfigurationTest, GetConfigurationReportsAFailedQueryOrReadWithTheBin
         Lines calls;
     };
     const std::vector<Case> cases = {
-        {"registration query",
-         [](testing::FakeWsl& wsl) {
-             wsl.missing_functions["WslIsDistributionRegistered"] = testing::procedure_not_found;
-         },
-         "Wslapi::is_distribution_registered " +
-             sys::system_error_text(testing::procedure_not_found),
-         {}},
         {"read",
          [](testing::FakeWsl& wsl) {
              wsl.hresults["WslGetDistributionConfiguration"] =

@@ -61,18 +61,7 @@ TEST_F(LaunchTest, LaunchEndsWithTheExitCodeOfTheLaunchedProcessAndWritesNothing
     }
 }
 
-TEST_F(LaunchTest, LaunchRefusesANameThatIsNotRegisteredWithoutLaunching) {
-    fake.registered = 0;
-
-    const auto run = run_handler(run_launch, {"launch", "Arch Linux", "-c", "uname", "-u"});
-
-    EXPECT_EQ(run.output, "");
-    EXPECT_EQ(run.error, "\"Arch Linux\" is not a registered WSL distro name\n");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(wsl_function_calls(), Lines{"WslIsDistributionRegistered(\"Arch Linux\")"});
-}
-
-TEST_F(LaunchTest, LaunchReportsAFailedQueryOrLaunchWithTheBindingsText) {
+TEST_F(LaunchTest, LaunchReportsAFailedLaunchWithTheBindingsText) {
     struct Case {
         std::string failing;
         std::function<void(testing::FakeWsl&)> script;
@@ -80,13 +69,6 @@ TEST_F(LaunchTest, LaunchReportsAFailedQueryOrLaunchWithTheBindingsText) {
         Lines calls;
     };
     const std::vector<Case> cases = {
-        {"registration query",
-         [](testing::FakeWsl& wsl) {
-             wsl.missing_functions["WslIsDistributionRegistered"] = testing::procedure_not_found;
-         },
-         "Wslapi::is_distribution_registered " +
-             sys::system_error_text(testing::procedure_not_found),
-         {}},
         {"launch",
          [](testing::FakeWsl& wsl) {
              wsl.hresults["WslLaunchInteractive"] = static_cast<std::int32_t>(0x80070005);

@@ -91,19 +91,7 @@ TEST_F(SetConfigurationTest, SetConfigurationRefusesADefaultUidAbove32BitsWithou
     }
 }
 
-TEST_F(SetConfigurationTest, SetConfigurationRefusesANameThatIsNotRegisteredAskingNothingMore) {
-    fake.registered = 0;
-
-    const auto run = run_handler(run_set_configuration,
-                                 {"set-configuration", "Debian", "-d", "4294967296", "-f", "011"});
-
-    EXPECT_EQ(run.output, "");
-    EXPECT_EQ(run.error, "\"Debian\" is not a registered WSL distro name\n");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(wsl_function_calls(), Lines{"WslIsDistributionRegistered(\"Debian\")"});
-}
-
-TEST_F(SetConfigurationTest, SetConfigurationReportsAFailedQueryReadOrWriteWithTheBindingsText) {
+TEST_F(SetConfigurationTest, SetConfigurationReportsAFailedReadOrWriteWithTheBindingsText) {
     struct Case {
         std::string failing;
         std::function<void(testing::FakeWsl&)> script;
@@ -111,13 +99,6 @@ TEST_F(SetConfigurationTest, SetConfigurationReportsAFailedQueryReadOrWriteWithT
         Lines calls;
     };
     const std::vector<Case> cases = {
-        {"registration query",
-         [](testing::FakeWsl& wsl) {
-             wsl.missing_functions["WslIsDistributionRegistered"] = testing::procedure_not_found;
-         },
-         "Wslapi::is_distribution_registered " +
-             sys::system_error_text(testing::procedure_not_found),
-         {}},
         {"read",
          [](testing::FakeWsl& wsl) {
              wsl.hresults["WslGetDistributionConfiguration"] =

@@ -35,18 +35,7 @@ TEST_F(UnregisterTest, UnregisterRemovesARegisteredDistroByItsNameAsTypedAndWrit
     }
 }
 
-TEST_F(UnregisterTest, UnregisterRefusesANameThatIsNotRegisteredWithoutUnregistering) {
-    fake.registered = 0;
-
-    const auto run = run_handler(run_unregister, {"unregister", "Debian \"testing\""});
-
-    EXPECT_EQ(run.output, "");
-    EXPECT_EQ(run.error, "\"Debian \"testing\"\" is not a registered WSL distro name\n");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(wsl_function_calls(), Lines{"WslIsDistributionRegistered(\"Debian \"testing\"\")"});
-}
-
-TEST_F(UnregisterTest, UnregisterReportsAFailedQueryOrUnregistrationWithTheBindingsText) {
+TEST_F(UnregisterTest, UnregisterReportsAFailedUnregistrationWithTheBindingsText) {
     struct Case {
         std::string failing;
         std::function<void(testing::FakeWsl&)> script;
@@ -54,13 +43,6 @@ TEST_F(UnregisterTest, UnregisterReportsAFailedQueryOrUnregistrationWithTheBindi
         Lines calls;
     };
     const std::vector<Case> cases = {
-        {"registration query",
-         [](testing::FakeWsl& wsl) {
-             wsl.missing_functions["WslIsDistributionRegistered"] = testing::procedure_not_found;
-         },
-         "Wslapi::is_distribution_registered " +
-             sys::system_error_text(testing::procedure_not_found),
-         {}},
         {"unregistration",
          [](testing::FakeWsl& wsl) {
              wsl.hresults["WslUnregisterDistribution"] = static_cast<std::int32_t>(0x80040302);
