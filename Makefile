@@ -8,7 +8,8 @@
 
 PACKAGES := cmake ninja-build g++ googletest libgtest-dev libgmock-dev libtomlplusplus-dev \
             g++-mingw-w64-x86-64 wine wine64 valgrind
-FUZZ_PACKAGES := clang libclang-rt-14-dev
+# libstdc++ 12 offers std::expected only to compilers newer than Debian's default clang 14.
+FUZZ_PACKAGES := clang-19 libclang-rt-19-dev
 BENCH_PACKAGES := hyperfine valgrind strace
 RELEASE_PACKAGES := zip
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <expected>
+#include <span>
+
+#include "cli/outcome.h"
+#include "cli/parsed_args.h"
+#include "sys/command_line.h"
+
+// How quelp's parser may end a command line: with one of the five subcommands and its name, or
+// with one of its defined texts. A violation is shown with the words and the text, then the
+// process aborts, so that libFuzzer keeps the input.
+namespace quelp::fuzz {
+
+using ParseResult = std::expected<cli::ParsedArgs, cli::Outcome>;
+
+void check_parse_result(std::span<const sys::CommandLineWord> words, const ParseResult& result);
+
+}  // namespace quelp::fuzz
