@@ -12,7 +12,7 @@ std::vector<std::string> echoed(const std::vector<std::string>& arguments) {
     const std::string out = join_path(testing::make_temporary_folder(), "words");
     std::vector<std::string> all{out};
     all.insert(all.end(), arguments.begin(), arguments.end());
-    const auto status = run_program(testing::helper_program("echo_arguments"), all);
+    const auto status = run_program(testing::program_beside_tests("echo_arguments"), all);
     EXPECT_EQ(status, 0u);
     std::vector<std::string> words;
     const std::string content = testing::read_file(out);
@@ -44,7 +44,7 @@ TEST(Process, AChildReadsBackExactlyTheArgumentsItWasGiven) {
 }
 
 TEST(Process, TheExitCodeOfTheChildComesBack) {
-    EXPECT_EQ(run_program(testing::helper_program("echo_arguments"), {}), 2u);
+    EXPECT_EQ(run_program(testing::program_beside_tests("echo_arguments"), {}), 2u);
 }
 
 TEST(Process, AProgramThatCannotStartIsAFault) {

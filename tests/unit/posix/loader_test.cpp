@@ -27,7 +27,7 @@ TEST(Loader, AMissingLibraryFailsWithNoSuchFile) {
 
 TEST(Loader, RefusesAWslapiPlantedBesideTheExecutable) {
     namespace fs = std::filesystem;
-    const fs::path helper = testing::helper_program("load_wslapi");
+    const fs::path helper = testing::program_beside_tests("load_wslapi");
     const fs::path folder = testing::make_temporary_folder();
     fs::copy_file(helper, folder / helper.filename());
     fs::copy_file(helper.parent_path() / "without-configure" / "libwslapi.so",

@@ -7,7 +7,7 @@
 
 namespace quelp::testing {
 
-std::string helper_program(const std::string& name) {
+std::string program_beside_tests(const std::string& name) {
     const std::string self = sys::executable_path().value();
     return sys::join_path(*sys::parent_folder(self), name + QUELP_EXECUTABLE_SUFFIX);
 }

@@ -23,12 +23,11 @@ std::string version_string(const std::vector<char>& block, const wchar_t* name) 
     if (!::VerQueryValueW(block.data(), path.c_str(), &value, &length) || length == 0) {
         return "";
     }
-    return from_utf16_lossy(
-        std::u16string_view(static_cast<const char16_t*>(value), length - 1));
+    return from_utf16_lossy(std::u16string_view(static_cast<const char16_t*>(value), length - 1));
 }
 
 TEST(ExecutableResources, QuelpCarriesItsVersionInformation) {
-    const std::wstring quelp = wide(testing::helper_program("quelp"));
+    const std::wstring quelp = wide(testing::program_beside_tests("quelp"));
     const DWORD size = ::GetFileVersionInfoSizeW(quelp.c_str(), nullptr);
     ASSERT_GT(size, 0u);
     std::vector<char> block(size);
@@ -41,7 +40,7 @@ TEST(ExecutableResources, QuelpCarriesItsVersionInformation) {
 }
 
 TEST(ExecutableResources, QuelpEmbedsAManifestThatRunsAsInvokerWithLongPaths) {
-    const std::wstring quelp = wide(testing::helper_program("quelp"));
+    const std::wstring quelp = wide(testing::program_beside_tests("quelp"));
     HMODULE image = ::LoadLibraryExW(quelp.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(image, nullptr);
     HRSRC resource = ::FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));

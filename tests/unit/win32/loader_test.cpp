@@ -34,7 +34,7 @@ TEST(Loader, RefusesAWslapiPlantedBesideTheExecutable) {
     // The planted library is the substitute without WslConfigureDistribution: the helper's exit
     // status tells which of the two it loaded.
     namespace fs = std::filesystem;
-    const fs::path helper = testing::helper_program("load_wslapi");
+    const fs::path helper = testing::program_beside_tests("load_wslapi");
     const fs::path folder = testing::make_temporary_folder();
     fs::copy_file(helper, folder / helper.filename());
     fs::copy_file(helper.parent_path() / "without-configure" / "wslapi.dll", folder / "wslapi.dll");
