@@ -54,6 +54,41 @@ TEST_F(DistroCommands, GetConfigurationQuotesANameThatIsNoBareKeyAndKeepsThreeFl
     EXPECT_EQ(result.status, 0);
 }
 
+TEST_F(DistroCommands, TheReportReachesATerminalAsTheSameCharacters) {
+    // A console takes text as UTF-16; written there as UTF-8 bytes, the report would show in the
+    // console's code page instead. (Wine's console shows characters outside the Basic
+    // Multilingual Plane as U+FFFD, so this report keeps within it.)
+    const std::string name =
+        "D\xC3\xA9"
+        "bian \xE4\xB8\xAD";
+    register_directly(percent_encoded(name));
+    QuelpRun on_terminal;
+    on_terminal.arguments = {"get-configuration", name};
+    on_terminal.state_folder = state_;
+    on_terminal.working_directory = work_;
+    on_terminal.environment = {{"LANG", "C.UTF-8"}};
+    on_terminal.on_terminal = true;
+    const RunResult result = quelp.run(on_terminal);
+    std::string shown;
+    for (std::size_t i = 0; i < result.output.size(); ++i) {
+        if (result.output[i] == '\x1b') {  // a terminal control sequence, such as Wine's cursor
+            i = result.output.find_first_of("ABCDEFGHJKSTfhlmnsu", i + 2);
+        } else if (result.output[i] != '\r') {
+            shown += result.output[i];
+        }
+    }
+    EXPECT_EQ(shown,
+              "[\"" + name +
+                  "\"]\n"
+                  "version = 2\n"
+                  "default_uid = 0\n"
+                  "# flags: 0b111\n"
+                  "# ENABLE_INTEROP (1) | APPEND_NT_PATH (2) | ENABLE_DRIVE_MOUNTING (4)\n"
+                  "flags = 7\n"
+                  "default_environment_values = [\"HOSTTYPE=x86_64\", \"LANG=en_US.UTF-8\"]\n");
+    EXPECT_EQ(result.status, 0);
+}
+
 TEST_F(DistroCommands, EveryCommandRefusesANameThatIsNotRegistered) {
     for (const auto& arguments : std::vector<std::vector<std::string>>{
              {"unregister", "Nope"},

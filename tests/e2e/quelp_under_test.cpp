@@ -35,6 +35,19 @@ std::string windows_form(const std::filesystem::path& path) {
     return text;
 }
 
+// The words as one command line for sh, each in single quotes.
+std::string shell_command(const std::vector<std::string>& words) {
+    std::string command;
+    for (const std::string& word : words) {
+        command += command.empty() ? "'" : " '";
+        for (const char c : word) {
+            command += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        }
+        command += '\'';
+    }
+    return command;
+}
+
 }  // namespace
 
 QuelpUnderTest::QuelpUnderTest() {
@@ -88,6 +101,9 @@ RunResult QuelpUnderTest::run(const QuelpRun& run) const {
     }
     argv.push_back(program.string());
     argv.insert(argv.end(), run.arguments.begin(), run.arguments.end());
+    if (run.on_terminal) {
+        argv = {"script", "--quiet", "--return", "--command", shell_command(argv), "/dev/null"};
+    }
     return run_process(argv, options);
 }
 

@@ -26,6 +26,9 @@ struct QuelpRun {
     Wsl wsl = Wsl::substitute;
     std::filesystem::path program;  // empty: the program under test
     std::vector<std::pair<std::string, std::string>> environment;
+    // Standard output and error on a terminal (a pseudo-terminal of `script`) instead of files;
+    // what the terminal showed comes back as the output.
+    bool on_terminal = false;
 };
 
 class QuelpUnderTest {
