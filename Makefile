@@ -50,7 +50,7 @@ demo: packages
 fuzz: packages
 	@cmake/install-packages $(FUZZ_PACKAGES)
 	cmake --preset fuzz
-	cmake --build --preset fuzz
+	cmake --build --preset fuzz --target parser_fuzzer report_fuzzer
 	tests/fuzz/run build/fuzz $(FUZZ_SECONDS)
 
 bench: build
