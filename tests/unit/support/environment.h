@@ -8,8 +8,13 @@ namespace quelp::testing {
 
 void set_environment(const std::string& name, const std::string& value);
 
-// A new, empty folder of its own under the system's temporary folder, as a native path.
+// A new, empty folder of its own, as a native path. It lies in a folder of this process's under
+// the system's temporary folder, which is removed with everything in it when the process ends
+// (on Windows, but for folders deeper than MAX_PATH).
 std::string make_temporary_folder();
+
+// A new, empty folder with a name of its own in `parent`.
+std::string make_unique_folder(const std::string& parent);
 
 // The path of a program built beside the unit tests, such as "echo_arguments" or "quelp".
 std::string program_beside_tests(const std::string& name);

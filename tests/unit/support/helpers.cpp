@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -6,6 +7,30 @@
 #include "sys/path.h"
 
 namespace quelp::testing {
+namespace {
+
+// The one folder of this process's that holds every temporary folder the tests make.
+class TemporaryRoot {
+  public:
+    TemporaryRoot() : path_(make_unique_folder(std::filesystem::temp_directory_path().string())) {}
+    TemporaryRoot(const TemporaryRoot&) = delete;
+    TemporaryRoot& operator=(const TemporaryRoot&) = delete;
+    ~TemporaryRoot() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+}  // namespace
+
+std::string make_temporary_folder() {
+    static const TemporaryRoot root;
+    return make_unique_folder(root.path());
+}
 
 std::string program_beside_tests(const std::string& name) {
     const std::string self = sys::executable_path().value();

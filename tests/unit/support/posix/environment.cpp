@@ -1,6 +1,5 @@
 #include <stdlib.h>
 
-#include <filesystem>
 #include <stdexcept>
 
 #include "support/environment.h"
@@ -11,10 +10,10 @@ void set_environment(const std::string& name, const std::string& value) {
     ::setenv(name.c_str(), value.c_str(), 1);
 }
 
-std::string make_temporary_folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quelp-test-XXXXXX").string();
+std::string make_unique_folder(const std::string& parent) {
+    std::string pattern = parent + "/quelp-test-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("mkdtemp failed");
+        throw std::runtime_error("mkdtemp failed in " + parent);
     }
     return pattern;
 }

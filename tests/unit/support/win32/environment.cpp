@@ -1,8 +1,6 @@
 #include <windows.h>
 
-#include <atomic>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 
 #include "support/environment.h"
@@ -20,12 +18,12 @@ void set_environment(const std::string& name, const std::string& value) {
                  reinterpret_cast<const wchar_t*>(wide_value.c_str()));
 }
 
-std::string make_temporary_folder() {
-    static std::atomic<unsigned> counter{0};
-    const auto base = std::filesystem::temp_directory_path();
+std::string make_unique_folder(const std::string& parent) {
+    static unsigned counter = 0;
     for (;;) {
-        const auto folder = base / ("quelp-test-" + std::to_string(::GetCurrentProcessId()) + "-" +
-                                    std::to_string(counter++));
+        const auto folder = std::filesystem::path(parent) /
+                            ("quelp-test-" + std::to_string(::GetCurrentProcessId()) + "-" +
+                             std::to_string(counter++));
         if (std::filesystem::create_directory(folder)) {
             return folder.string();
         }
