@@ -5,20 +5,7 @@
 namespace quelp::e2e {
 namespace {
 
-class DistroCommands : public QuelpTest {
-  protected:
-    RunResult run_with(std::vector<std::string> arguments,
-                       std::vector<std::pair<std::string, std::string>> environment,
-                       Wsl wsl = Wsl::substitute) const {
-        QuelpRun run;
-        run.arguments = std::move(arguments);
-        run.state_folder = state_;
-        run.working_directory = work_;
-        run.environment = std::move(environment);
-        run.wsl = wsl;
-        return quelp.run(run);
-    }
-};
+class DistroCommands : public QuelpTest {};
 
 TEST_F(DistroCommands, GetConfigurationPrintsTheReport) {
     register_directly("Debian", 1000, 7,
@@ -62,10 +49,7 @@ TEST_F(DistroCommands, TheReportReachesATerminalAsTheSameCharacters) {
         "D\xC3\xA9"
         "bian \xE4\xB8\xAD";
     register_directly(percent_encoded(name));
-    QuelpRun on_terminal;
-    on_terminal.arguments = {"get-configuration", name};
-    on_terminal.state_folder = state_;
-    on_terminal.working_directory = work_;
+    QuelpRun on_terminal = run_here({"get-configuration", name});
     on_terminal.environment = {{"LANG", "C.UTF-8"}};
     on_terminal.on_terminal = true;
     const RunResult result = quelp.run(on_terminal);

@@ -16,8 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Environment = std::vector<std::pair<std::string, std::string>>;
-
 // The registry's blocks, each the text after its "[distro]" line. A registry that holds
 // anything before its first block gives that text as a block of its own.
 std::vector<std::string> registry_blocks(const std::string& registry) {
@@ -100,22 +98,10 @@ class Faults : public QuelpTest {
   protected:
     static constexpr const char* disk_full = "0x80070070";
 
-    RunResult run_with(std::vector<std::string> arguments, Environment environment,
-                       Wsl wsl = Wsl::substitute) const {
-        QuelpRun run;
-        run.arguments = std::move(arguments);
-        run.state_folder = state_;
-        run.working_directory = work_;
-        run.environment = std::move(environment);
-        run.wsl = wsl;
-        return quelp.run(run);
-    }
-
-    std::string program_file() const { return quelp.program().filename().string(); }
-
     // The link path that register reports, for the existing folder `folder`.
     std::string link_seen(const fs::path& folder) const {
-        return quelp.canonical_seen(folder) + (quelp.under_wine() ? "\\" : "/") + program_file();
+        return quelp.canonical_seen(folder) + (quelp.under_wine() ? "\\" : "/") +
+               quelp.program_name();
     }
 
     void forget_calls() const { fs::remove(state_ / "calls.log"); }
@@ -137,7 +123,7 @@ class Faults : public QuelpTest {
         EXPECT_EQ(result.error, "");
         EXPECT_EQ(result.output, "");
         EXPECT_EQ(result.status, 0);
-        EXPECT_TRUE(same_file(destination / program_file(), quelp.program()));
+        EXPECT_TRUE(same_file(destination / quelp.program_name(), quelp.program()));
         EXPECT_TRUE(fs::exists(destination / "ext4.vhdx"));
         EXPECT_EQ(registry_blocks(registry()),
                   std::vector<std::string>{fresh_block("Long", quelp.path_seen(destination))});
@@ -172,7 +158,7 @@ TEST_F(Faults, RegisterTakesADestinationPathLongerThan260Characters) {
     EXPECT_TRUE(result.error.starts_with("Error: internal fault: CreateProcessW: "))
         << result.error;
     EXPECT_EQ(result.status, 1);
-    EXPECT_TRUE(same_file(destination / program_file(), quelp.program()));
+    EXPECT_TRUE(same_file(destination / quelp.program_name(), quelp.program()));
     EXPECT_EQ(registry(), "");
 }
 
@@ -206,7 +192,7 @@ TEST_F(Faults, AFailingRegistrationLeavesTheFolderAndTheLinkButNoDistro) {
     EXPECT_EQ(result.error, "I cannot register \"Alpine\"\nError: HRESULT == 0x80070070\n");
     EXPECT_EQ(result.output, "");
     EXPECT_EQ(result.status, 1);
-    EXPECT_TRUE(same_file(work_ / "alpine" / program_file(), quelp.program()));
+    EXPECT_TRUE(same_file(work_ / "alpine" / quelp.program_name(), quelp.program()));
     EXPECT_FALSE(fs::exists(work_ / "alpine" / "ext4.vhdx"));
     EXPECT_EQ(registry(), "");
     const auto log = calls();

@@ -58,21 +58,24 @@ QuelpTest::~QuelpTest() {
     }
 }
 
-RunResult QuelpTest::run(std::vector<std::string> arguments, Wsl wsl) const {
+QuelpRun QuelpTest::run_here(std::vector<std::string> arguments) const {
     QuelpRun run;
     run.arguments = std::move(arguments);
     run.state_folder = state_;
     run.working_directory = work_;
-    run.wsl = wsl;
-    return quelp.run(run);
+    return run;
 }
 
-RunResult QuelpTest::run_in(const std::filesystem::path& working_directory,
-                            std::vector<std::string> arguments) const {
-    QuelpRun run;
-    run.arguments = std::move(arguments);
-    run.state_folder = state_;
-    run.working_directory = working_directory;
+RunResult QuelpTest::run(std::vector<std::string> arguments, Wsl wsl) const {
+    return run_with(std::move(arguments), {}, wsl);
+}
+
+RunResult QuelpTest::run_with(std::vector<std::string> arguments,
+                              std::vector<std::pair<std::string, std::string>> environment,
+                              Wsl wsl) const {
+    QuelpRun run = run_here(std::move(arguments));
+    run.environment = std::move(environment);
+    run.wsl = wsl;
     return quelp.run(run);
 }
 

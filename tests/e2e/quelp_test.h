@@ -19,9 +19,12 @@ class QuelpTest : public ::testing::Test {
 
     const QuelpUnderTest& quelp = QuelpUnderTest::get();
 
+    // A run of the program with this test's state folder, in its work folder.
+    QuelpRun run_here(std::vector<std::string> arguments) const;
     RunResult run(std::vector<std::string> arguments, Wsl wsl = Wsl::substitute) const;
-    RunResult run_in(const std::filesystem::path& working_directory,
-                     std::vector<std::string> arguments) const;
+    RunResult run_with(std::vector<std::string> arguments,
+                       std::vector<std::pair<std::string, std::string>> environment,
+                       Wsl wsl = Wsl::substitute) const;
 
     // The substitute's call log, one entry per line, and its registry file.
     std::vector<std::string> calls() const;

@@ -10,8 +10,6 @@ namespace fs = std::filesystem;
 
 class Register : public QuelpTest {
   protected:
-    std::string program_file() const { return quelp.program().filename().string(); }
-
     // The folder the substitute placed the distro in, as the system reported the registering
     // executable's folder, without the extended-length prefix that the system may add.
     std::string registered_base() const {
@@ -47,7 +45,7 @@ TEST_F(Register, RegistersIntoADestinationSeveralLevelsDeep) {
     EXPECT_EQ(result.output, "");
     EXPECT_EQ(result.status, 0);
 
-    const fs::path link = destination / program_file();
+    const fs::path link = destination / quelp.program_name();
     EXPECT_TRUE(same_file(link, quelp.program()));
     EXPECT_TRUE(fs::exists(destination / "ext4.vhdx"));
     EXPECT_EQ(registered_base(), quelp.path_seen(destination));
@@ -108,20 +106,20 @@ TEST_F(Register, RefusalsBeforeTheHandOffLeaveNothingBehind) {
         EXPECT_EQ(result.status, 1);
         EXPECT_FALSE(fs::exists(work_ / "new"));
     }
-    EXPECT_FALSE(fs::exists(work_ / "a-folder" / program_file()));
+    EXPECT_FALSE(fs::exists(work_ / "a-folder" / quelp.program_name()));
 }
 
 TEST_F(Register, ATakenLinkPathIsNamedInItsExtendedLengthForm) {
     make_archive("rootfs.tar.gz");
     const fs::path destination = work_ / "taken";
     fs::create_directory(destination);
-    std::ofstream(destination / program_file()) << "an earlier link";
+    std::ofstream(destination / quelp.program_name()) << "an earlier link";
     const RunResult result = run({"register", "Taken", "-s", "rootfs.tar.gz", "-d", "taken"});
-    const std::string link =
-        quelp.canonical_seen(destination) + (quelp.under_wine() ? "\\" : "/") + program_file();
+    const std::string link = quelp.canonical_seen(destination) + (quelp.under_wine() ? "\\" : "/") +
+                             quelp.program_name();
     EXPECT_EQ(result.error, "\"" + link + "\" already exists. Please remove it first\n");
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(read_file(destination / program_file()), "an earlier link");
+    EXPECT_EQ(read_file(destination / quelp.program_name()), "an earlier link");
     EXPECT_EQ(registry().find("Taken"), std::string::npos);
 }
 
@@ -146,15 +144,11 @@ TEST_F(Register, AHardLinkAcrossFileSystemsFailsAndTheFolderStays) {
 
 TEST_F(Register, AFailureInsideTheCopyFailsTheWholeCommand) {
     make_archive("rootfs.tar.gz");
-    QuelpRun failing;
-    failing.arguments = {"register", "Broken", "-s", "rootfs.tar.gz", "-d", "broken"};
-    failing.state_folder = state_;
-    failing.working_directory = work_;
-    failing.environment = {{"WSLSIM_FAIL", "WslRegisterDistribution=0x80070005"}};
-    const RunResult result = quelp.run(failing);
+    const RunResult result = run_with({"register", "Broken", "-s", "rootfs.tar.gz", "-d", "broken"},
+                                      {{"WSLSIM_FAIL", "WslRegisterDistribution=0x80070005"}});
     EXPECT_EQ(result.error, "I cannot register \"Broken\"\nError: HRESULT == 0x80070005\n");
     EXPECT_EQ(result.status, 1);
-    EXPECT_TRUE(fs::exists(work_ / "broken" / program_file()));
+    EXPECT_TRUE(fs::exists(work_ / "broken" / quelp.program_name()));
 }
 
 TEST_F(Register, NamesReachTheCopyUnchanged) {
@@ -176,12 +170,9 @@ TEST_F(Register, AProgramStartedFromInsideTheDestinationRegistersDirectly) {
     make_archive("rootfs.tar.gz");
     const fs::path destination = work_ / "inside";
     fs::create_directory(destination);
-    fs::copy_file(quelp.program(), destination / program_file());
-    QuelpRun inside;
-    inside.program = destination / program_file();
-    inside.arguments = {"register", "Inside", "-s", "rootfs.tar.gz", "-d", "inside"};
-    inside.state_folder = state_;
-    inside.working_directory = work_;
+    fs::copy_file(quelp.program(), destination / quelp.program_name());
+    QuelpRun inside = run_here({"register", "Inside", "-s", "rootfs.tar.gz", "-d", "inside"});
+    inside.program = destination / quelp.program_name();
     const RunResult result = quelp.run(inside);
     EXPECT_EQ(result.error, "");
     EXPECT_EQ(result.status, 0);

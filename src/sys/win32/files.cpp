@@ -5,6 +5,7 @@
 #include "sys/create_folder.h"
 #include "sys/error_text.h"
 #include "sys/files.h"
+#include "sys/win32/handle.h"
 #include "sys/win32/wide.h"
 
 namespace quelp::sys {
@@ -13,30 +14,12 @@ namespace {
 // Paths up to this length work with every file function without the extended-length form.
 constexpr std::size_t longest_plain_path = 247;
 
-UniqueHandle open_for_metadata(const std::string& path) {
-    // No access rights are needed to read metadata or the final path; sharing everything
-    // disturbs no other user of the file. Backup semantics let folders open too.
-    HANDLE handle = ::CreateFileW(to_system_path(path).c_str(), 0,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    return UniqueHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
-}
-
-// The attributes of the object at `path`, links followed; none when they cannot be read.
-std::optional<DWORD> attributes_of(const std::string& path) {
-    const UniqueHandle file = open_for_metadata(path);
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (file == nullptr || !::GetFileInformationByHandle(file.get(), &information)) {
-        return std::nullopt;
-    }
-    return information.dwFileAttributes;
-}
-
 // The longest path that Windows handles, in UTF-16 units.
 constexpr std::size_t longest_path = 32768;
 
-// Calls `query` with ever larger buffers until the whole text fits. A query reports the size
-// it needs when the buffer is too small; some systems fail with ERROR_MORE_DATA instead.
+// Calls `query` with ever larger buffers until the whole text fits. A query that finds the
+// buffer too small reports the size it needs, or fills the buffer whole (GetModuleFileNameW);
+// some systems fail with ERROR_MORE_DATA instead.
 template <typename Query>
 std::optional<std::wstring> read_growing(Query query) {
     std::wstring buffer(MAX_PATH, L'\0');
@@ -57,16 +40,8 @@ std::optional<std::wstring> read_growing(Query query) {
     }
 }
 
-std::expected<std::string, Fault> text_of(const std::wstring& path) {
-    auto text = from_wide(path);
-    if (!text) {
-        return std::unexpected(Fault{"a path that has no Unicode text form", 0});
-    }
-    return *text;
-}
-
-}  // namespace
-
+// The path in a form that the file functions take at any length: a long absolute path is
+// turned into the extended-length form (\\?\C:\... or \\?\UNC\server\share\...).
 std::wstring to_system_path(std::string_view path) {
     std::wstring wide = to_wide(path);
     if (wide.size() <= longest_plain_path || wide.starts_with(L"\\\\?\\") ||
@@ -85,30 +60,23 @@ std::wstring to_system_path(std::string_view path) {
     return L"\\\\?\\" + *full;
 }
 
-bool is_regular_file(const std::string& path) {
-    const auto attributes = attributes_of(path);
-    return attributes &&
-           (*attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+UniqueHandle open_for_metadata(const std::string& path) {
+    // No access rights are needed to read metadata or the final path; sharing everything
+    // disturbs no other user of the file. Backup semantics let folders open too.
+    HANDLE handle = ::CreateFileW(to_system_path(path).c_str(), 0,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    return UniqueHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
 }
 
-bool exists(const std::string& path) {
-    return attributes_of(path).has_value();
-}
-
-bool is_folder(const std::string& path) {
-    const auto attributes = attributes_of(path);
-    return attributes && (*attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-           (*attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
-}
-
-std::expected<void, CreateFolderFailure> create_folder(const std::string& path) {
-    if (::CreateDirectoryW(to_system_path(path).c_str(), nullptr)) {
-        return {};
+// The attributes of the object at `path`, links followed; none when they cannot be read.
+std::optional<DWORD> attributes_of(const std::string& path) {
+    const UniqueHandle file = open_for_metadata(path);
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (file == nullptr || !::GetFileInformationByHandle(file.get(), &information)) {
+        return std::nullopt;
     }
-    const DWORD code = ::GetLastError();
-    // A missing drive or folder above reads as "file not found" on some systems.
-    const bool parent_missing = code == ERROR_PATH_NOT_FOUND || code == ERROR_FILE_NOT_FOUND;
-    return std::unexpected(CreateFolderFailure{code, parent_missing});
+    return information.dwFileAttributes;
 }
 
 // The final path of an open file from its volume and its name on that volume, for systems whose
@@ -137,6 +105,42 @@ std::optional<std::wstring> final_path_from_parts(HANDLE file, const std::string
     return volume + std::wstring(on_volume);
 }
 
+std::expected<std::string, Fault> text_of(const std::wstring& path) {
+    auto text = from_wide(path);
+    if (!text) {
+        return std::unexpected(Fault{"a path that has no Unicode text form", 0});
+    }
+    return *text;
+}
+
+}  // namespace
+
+bool is_regular_file(const std::string& path) {
+    const auto attributes = attributes_of(path);
+    return attributes &&
+           (*attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+}
+
+bool exists(const std::string& path) {
+    return attributes_of(path).has_value();
+}
+
+bool is_folder(const std::string& path) {
+    const auto attributes = attributes_of(path);
+    return attributes && (*attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+           (*attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+}
+
+std::expected<void, CreateFolderFailure> create_folder(const std::string& path) {
+    if (::CreateDirectoryW(to_system_path(path).c_str(), nullptr)) {
+        return {};
+    }
+    const DWORD code = ::GetLastError();
+    // A missing drive or folder above reads as "file not found" on some systems.
+    const bool parent_missing = code == ERROR_PATH_NOT_FOUND || code == ERROR_FILE_NOT_FOUND;
+    return std::unexpected(CreateFolderFailure{code, parent_missing});
+}
+
 std::expected<std::string, Fault> canonical_path(const std::string& path) {
     const UniqueHandle file = open_for_metadata(path);
     if (file == nullptr) {
@@ -155,20 +159,12 @@ std::expected<std::string, Fault> canonical_path(const std::string& path) {
 }
 
 std::expected<std::string, Fault> executable_path() {
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0) {
-            return std::unexpected(Fault{"GetModuleFileNameW", ::GetLastError()});
-        }
-        // A path that fills the buffer may have been cut.
-        if (length < buffer.size()) {
-            buffer.resize(length);
-            return text_of(buffer);
-        }
-        buffer.resize(buffer.size() * 2);
+    auto path = read_growing(
+        [](wchar_t* buffer, DWORD size) { return ::GetModuleFileNameW(nullptr, buffer, size); });
+    if (!path) {
+        return std::unexpected(Fault{"GetModuleFileNameW", ::GetLastError()});
     }
+    return text_of(*path);
 }
 
 std::expected<void, Error> create_hard_link(const std::string& existing, const std::string& link) {

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "sys/process.h"
+#include "sys/win32/handle.h"
 #include "sys/win32/wide.h"
 
 namespace quelp::sys {

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,15 +20,5 @@ inline std::optional<std::string> from_wide(std::wstring_view wide) {
     return from_utf16(
         std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
 }
-
-struct HandleCloser {
-    void operator()(HANDLE handle) const { ::CloseHandle(handle); }
-};
-// The one owner of a kernel handle; never holds INVALID_HANDLE_VALUE.
-using UniqueHandle = std::unique_ptr<void, HandleCloser>;
-
-// The path in a form that the file functions take at any length: a long absolute path is
-// turned into the extended-length form (\\?\C:\... or \\?\UNC\server\share\...).
-std::wstring to_system_path(std::string_view path);
 
 }  // namespace quelp::sys

@@ -7,14 +7,10 @@
 
 #include "support/environment.h"
 #include "sys/text.h"
+#include "sys/win32/wide.h"
 
 namespace quelp::sys {
 namespace {
-
-std::wstring wide(const std::string& text) {
-    const std::u16string utf16 = to_utf16(text);
-    return std::wstring(utf16.begin(), utf16.end());
-}
 
 std::string version_string(const std::vector<char>& block, const wchar_t* name) {
     void* value = nullptr;
@@ -27,7 +23,7 @@ std::string version_string(const std::vector<char>& block, const wchar_t* name) 
 }
 
 TEST(ExecutableResources, QuelpCarriesItsVersionInformation) {
-    const std::wstring quelp = wide(testing::program_beside_tests("quelp"));
+    const std::wstring quelp = to_wide(testing::program_beside_tests("quelp"));
     const DWORD size = ::GetFileVersionInfoSizeW(quelp.c_str(), nullptr);
     ASSERT_GT(size, 0u);
     std::vector<char> block(size);
@@ -40,7 +36,7 @@ TEST(ExecutableResources, QuelpCarriesItsVersionInformation) {
 }
 
 TEST(ExecutableResources, QuelpEmbedsAManifestThatRunsAsInvokerWithLongPaths) {
-    const std::wstring quelp = wide(testing::program_beside_tests("quelp"));
+    const std::wstring quelp = to_wide(testing::program_beside_tests("quelp"));
     HMODULE image = ::LoadLibraryExW(quelp.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(image, nullptr);
     HRSRC resource = ::FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));

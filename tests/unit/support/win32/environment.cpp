@@ -4,18 +4,16 @@
 #include <string>
 
 #include "support/environment.h"
-#include "sys/text.h"
+#include "sys/win32/wide.h"
 
 namespace quelp::testing {
 
 void set_environment(const std::string& name, const std::string& value) {
-    const std::u16string wide_name = sys::to_utf16(name);
-    const std::u16string wide_value = sys::to_utf16(value);
-    ::SetEnvironmentVariableW(reinterpret_cast<const wchar_t*>(wide_name.c_str()),
-                              reinterpret_cast<const wchar_t*>(wide_value.c_str()));
+    const std::wstring wide_name = sys::to_wide(name);
+    const std::wstring wide_value = sys::to_wide(value);
+    ::SetEnvironmentVariableW(wide_name.c_str(), wide_value.c_str());
     // The C runtime keeps its own copy of the environment for getenv.
-    ::_wputenv_s(reinterpret_cast<const wchar_t*>(wide_name.c_str()),
-                 reinterpret_cast<const wchar_t*>(wide_value.c_str()));
+    ::_wputenv_s(wide_name.c_str(), wide_value.c_str());
 }
 
 std::string make_unique_folder(const std::string& parent) {
