@@ -4,6 +4,7 @@
 #   make demo     a short session with quelp.exe under Wine against the substitute WSL
 #   make fuzz     the fuzzers, FUZZ_SECONDS seconds each (default 60)
 #   make bench    size and speed, each measured against an empty program in the same run
+#   make lint     clang-format, clang-tidy and shellcheck over the sources and scripts
 #   make release  build/release/quelp-0.1.4-windows-x86_64.zip and SHA256SUMS
 
 PACKAGES := cmake ninja-build g++ googletest libgtest-dev libgmock-dev libtomlplusplus-dev \
@@ -12,10 +13,13 @@ PACKAGES := cmake ninja-build g++ googletest libgtest-dev libgmock-dev libtomlpl
 FUZZ_PACKAGES := clang-19 libclang-rt-19-dev
 BENCH_PACKAGES := hyperfine valgrind strace
 RELEASE_PACKAGES := zip
+# The benchmark's retry is tested under hyperfine.
+TEST_PACKAGES := $(RELEASE_PACKAGES) hyperfine
+LINT_PACKAGES := clang-tidy-19 clang-format shellcheck
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: build test demo fuzz bench release packages native native-asan windows
+.PHONY: build test demo fuzz bench release lint packages native native-asan windows
 
 packages:
 	@cmake/install-packages $(PACKAGES)
@@ -38,8 +42,9 @@ build: native windows
 # Wine runs once are enough). The native run, which also drives the Windows executable end to
 # end and runs every native process under valgrind, comes last and ends with CTest's summary.
 test: build native-asan
+	@cmake/install-packages $(TEST_PACKAGES)
 	ctest --preset windows -j $$(nproc)
-	ctest --preset native-asan -j $$(nproc) -E '^(e2e[.]wine|wine)[.]'
+	ctest --preset native-asan -j $$(nproc) -E '^(e2e[.]wine|wine|release|bench)[.]'
 	ctest --preset native -j $$(nproc)
 
 demo: packages
@@ -60,3 +65,9 @@ bench: build
 release: packages
 	@cmake/install-packages $(RELEASE_PACKAGES)
 	cmake/release
+
+lint: packages
+	@cmake/install-packages $(LINT_PACKAGES)
+	cmake --preset native
+	cmake --preset windows
+	cmake/lint build/native build/windows

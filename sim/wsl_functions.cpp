@@ -106,7 +106,7 @@ void free_environment(char** array, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         free_for_caller(array[i]);
     }
-    free_for_caller(array);
+    free_for_caller(static_cast<void*>(array));
 }
 
 // The environment as the caller receives it: an array of null-terminated strings, each allocated

@@ -1,6 +1,9 @@
-#include "cli/dispatch.h"
+#include "app/run.h"
 #include "sys/command_line.h"
+#include "sys/host.h"
+#include "sys/library.h"
 
 int main() {
-    return quelp::cli::run(quelp::sys::command_line_words(), quelp::sys::system_loader());
+    return quelp::app::run(quelp::sys::command_line_words(), quelp::sys::system_loader(),
+                           quelp::sys::system_host());
 }

@@ -4,5 +4,7 @@
 // in, and with it the C++ name demangler (some 70 KiB of the executable), only to print the type
 // of an uncaught exception. This one ends the process without that.
 namespace __gnu_cxx {
-void __verbose_terminate_handler() { std::abort(); }
+void __verbose_terminate_handler() {  // NOLINT(bugprone-reserved-identifier): the runtime's hook
+    std::abort();
+}
 }  // namespace __gnu_cxx

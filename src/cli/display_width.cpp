@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "cli/code_points.h"
+#include "sys/text.h"
 
 namespace quelp::cli {
 namespace {
@@ -64,8 +64,8 @@ bool is_wide(char32_t code_point) {
 std::size_t display_width(std::string_view text) {
     std::size_t width = 0;
     while (!text.empty()) {
-        const CodePoint code_point = first_code_point(text);
-        width += is_wide(code_point.value) ? 2 : 1;
+        const sys::CodePoint code_point = sys::first_code_point(text);
+        width += is_wide(code_point.value) ? 2u : 1u;
         text.remove_prefix(code_point.size);
     }
     return width;

@@ -186,6 +186,7 @@ Section subcommand_section(const Level& level) {
         std::ranges::stable_sort(listed, {}, &Command::name);
     }
     std::vector<HelpEntry> entries;
+    entries.reserve(listed.size());
     for (const Command* subcommand : listed) {
         entries.push_back({std::string(subcommand->name), subcommand->about});
     }

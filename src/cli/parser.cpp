@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "cli/automatic_entries.h"
-#include "cli/code_points.h"
 #include "cli/help.h"
 #include "cli/level.h"
 #include "cli/usage_errors.h"
 #include "sys/path.h"
+#include "sys/text.h"
 
 namespace quelp::cli {
 namespace {
@@ -124,7 +124,7 @@ std::optional<Outcome> read_long(LevelReading& reading, const sys::CommandLineWo
 std::optional<Outcome> read_short_cluster(LevelReading& reading, const sys::CommandLineWord& word) {
     std::string_view letters = std::string_view(word.text).substr(1);
     while (!letters.empty()) {
-        const CodePoint letter = first_code_point(letters);
+        const sys::CodePoint letter = sys::first_code_point(letters);
         const Argument* argument = find_short(reading.level, letter.value);
         if (argument == nullptr) {
             return unknown_argument(reading.level, reading.arguments,

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/code_points.h"
+#include "sys/text.h"
 
 namespace quelp::cli {
 namespace {
@@ -15,6 +15,7 @@ constexpr double suggestion_threshold = 0.8;
 // within the match window. A match at a lower position than the previous one counts as one
 // transposition.
 double jaro(const std::u32string& word, const std::u32string& candidate) {
+    // Signed, because the window (max/2 - 1) is negative when both texts are one character.
     const auto word_length = static_cast<std::ptrdiff_t>(word.size());
     const auto candidate_length = static_cast<std::ptrdiff_t>(candidate.size());
     const std::ptrdiff_t window = std::max(word_length, candidate_length) / 2 - 1;
@@ -25,8 +26,9 @@ double jaro(const std::u32string& word, const std::u32string& candidate) {
     for (std::ptrdiff_t i = 0; i < word_length; ++i) {
         const std::ptrdiff_t last = std::min(candidate_length - 1, i + window);
         for (std::ptrdiff_t j = std::max<std::ptrdiff_t>(0, i - window); j <= last; ++j) {
-            if (!matched[j] && candidate[j] == word[i]) {
-                matched[j] = true;
+            const auto at = static_cast<std::size_t>(j);
+            if (!matched[at] && candidate[at] == word[static_cast<std::size_t>(i)]) {
+                matched[at] = true;
                 ++matches;
                 transpositions += j < previous ? 1 : 0;
                 previous = j;
@@ -38,7 +40,9 @@ double jaro(const std::u32string& word, const std::u32string& candidate) {
         return 0.0;
     }
     const double m = matches;
-    return (m / word_length + m / candidate_length + (m - transpositions) / m) / 3.0;
+    const auto word_size = static_cast<double>(word.size());
+    const auto candidate_size = static_cast<double>(candidate.size());
+    return (m / word_size + m / candidate_size + (m - transpositions) / m) / 3.0;
 }
 
 std::size_t common_prefix_length(const std::u32string& a, const std::u32string& b) {
@@ -52,8 +56,8 @@ double similarity(std::string_view word, std::string_view candidate) {
     if (word == candidate) {
         return 1.0;
     }
-    const std::u32string a = code_points(word);
-    const std::u32string b = code_points(candidate);
+    const std::u32string a = sys::code_points(word);
+    const std::u32string b = sys::code_points(candidate);
     if (a.empty() || b.empty() || (a.size() == 1 && b.size() == 1)) {
         return 0.0;
     }

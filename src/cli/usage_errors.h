@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "cli/level.h"
-#include "cli/outcome.h"
 #include "cli/parsed_args.h"
+#include "outcome.h"
 
 // The usage errors of the parser: texts for standard error with exit status 1. Those that show a
 // usage line take the arguments recorded at the level so far, which shape a generated one.

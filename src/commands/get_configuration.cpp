@@ -3,23 +3,22 @@
 #include "commands/handlers.h"
 #include "commands/messages.h"
 #include "commands/toml_report.h"
-#include "sys/console.h"
 
 namespace quelp::commands {
 
-int run_get_configuration(const wsl::Wslapi& wslapi, const cli::ParsedArgs& arguments) {
+Outcome run_get_configuration(const wsl::Wslapi& wslapi, const GetConfigurationRequest& request) {
     constexpr std::string_view verb_phrase = "get a configuration of";
-    const std::string_view name = *arguments.value("NAME");
 
-    if (auto registered = require_registered(wslapi, verb_phrase, name); !registered) {
+    if (auto registered = require_registered(wslapi, verb_phrase, request.name); !registered) {
         return registered.error();
     }
-    const auto configuration = wslapi.get_distro_configuration(name);
+    const auto configuration = wslapi.get_distro_configuration(request.name);
     if (!configuration) {
-        return refuse_failed_operation(verb_phrase, name, configuration.error());
+        return failed_operation(verb_phrase, request.name, configuration.error());
     }
-    sys::write_text(sys::Stream::output, format_configuration(*configuration) + "\n");
-    return 0;
+    return {.text = format_configuration(*configuration) + "\n",
+            .stream = sys::Stream::output,
+            .exit_status = 0};
 }
 
 }  // namespace quelp::commands

@@ -1,18 +1,19 @@
 #pragma once
 
-#include "cli/parsed_args.h"
+#include "commands/requests.h"
+#include "outcome.h"
+#include "sys/host.h"
 #include "wsl/wslapi.h"
 
-// One handler per subcommand. Each takes the WSL binding and the subcommand's parsed arguments,
-// reports every outcome on the console itself and returns the process's exit status.
+// One handler per subcommand: a typed request in, the run's outcome out. Handlers write nothing
+// themselves.
 namespace quelp::commands {
 
-using Handler = int (*)(const wsl::Wslapi& wslapi, const cli::ParsedArgs& arguments);
-
-int run_register(const wsl::Wslapi& wslapi, const cli::ParsedArgs& arguments);
-int run_unregister(const wsl::Wslapi& wslapi, const cli::ParsedArgs& arguments);
-int run_get_configuration(const wsl::Wslapi& wslapi, const cli::ParsedArgs& arguments);
-int run_set_configuration(const wsl::Wslapi& wslapi, const cli::ParsedArgs& arguments);
-int run_launch(const wsl::Wslapi& wslapi, const cli::ParsedArgs& arguments);
+Outcome run_register(const wsl::Wslapi& wslapi, const sys::Host& host,
+                     const RegisterRequest& request);
+Outcome run_unregister(const wsl::Wslapi& wslapi, const UnregisterRequest& request);
+Outcome run_get_configuration(const wsl::Wslapi& wslapi, const GetConfigurationRequest& request);
+Outcome run_set_configuration(const wsl::Wslapi& wslapi, const SetConfigurationRequest& request);
+Outcome run_launch(const wsl::Wslapi& wslapi, const LaunchRequest& request);
 
 }  // namespace quelp::commands

@@ -1,34 +1,40 @@
 #include "commands/messages.h"
 
-#include <string>
-
-#include "sys/console.h"
+#include <utility>
 
 namespace quelp::commands {
 
-int refuse(std::string_view message) {
-    sys::write_text(sys::Stream::error, message);
-    return failure_status;
+Outcome silent(int exit_status) {
+    return {.text = "", .stream = sys::Stream::error, .exit_status = exit_status};
 }
 
-int refuse_unregistered_name(std::string_view name) {
-    return refuse("\"" + std::string(name) + "\" is not a registered WSL distro name\n");
+Outcome refusal(std::string message) {
+    return {
+        .text = std::move(message), .stream = sys::Stream::error, .exit_status = failure_status};
 }
 
-int refuse_failed_operation(std::string_view verb_phrase, std::string_view name,
-                            const Error& error) {
-    return refuse("I cannot " + std::string(verb_phrase) + " \"" + std::string(name) +
-                  "\"\nError: " + error.text + "\n");
+Outcome unregistered_name(std::string_view name) {
+    return refusal("\"" + std::string(name) + "\" is not a registered WSL distro name\n");
 }
 
-std::expected<void, int> require_registered(const wsl::Wslapi& wslapi, std::string_view verb_phrase,
-                                            std::string_view name) {
+Outcome failed_operation(std::string_view verb_phrase, std::string_view name, const Error& error) {
+    return refusal("I cannot " + std::string(verb_phrase) + " \"" + std::string(name) +
+                   "\"\nError: " + error.text + "\n");
+}
+
+Outcome internal_fault(const sys::Fault& fault) {
+    return refusal(sys::fault_message(fault));
+}
+
+std::expected<void, Outcome> require_registered(const wsl::Wslapi& wslapi,
+                                                std::string_view verb_phrase,
+                                                std::string_view name) {
     const auto registered = wslapi.is_distribution_registered(name);
     if (!registered) {
-        return std::unexpected(refuse_failed_operation(verb_phrase, name, registered.error()));
+        return std::unexpected(failed_operation(verb_phrase, name, registered.error()));
     }
     if (!*registered) {
-        return std::unexpected(refuse_unregistered_name(name));
+        return std::unexpected(unregistered_name(name));
     }
     return {};
 }

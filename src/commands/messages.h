@@ -1,30 +1,39 @@
 #pragma once
 
 #include <expected>
+#include <string>
 #include <string_view>
 
 #include "error.h"
+#include "outcome.h"
+#include "sys/fault.h"
 #include "wsl/wslapi.h"
 
-// The failure messages that the distro commands share. Each is written to standard error, and
-// each function gives the exit status of a run that ends with it.
+// The outcomes that the distro commands share. Every failure goes to standard error with the
+// exit status 1.
 namespace quelp::commands {
 
 inline constexpr int failure_status = 1;
 
-// Writes `message`, which ends with its own line feed.
-int refuse(std::string_view message);
+// A run that writes nothing and ends with `exit_status`.
+Outcome silent(int exit_status = 0);
 
-// Writes "\"{name}\" is not a registered WSL distro name\n".
-int refuse_unregistered_name(std::string_view name);
+// `message`, which ends with its own line feed.
+Outcome refusal(std::string message);
 
-// Writes "I cannot {verb_phrase} \"{name}\"\nError: {error's text}\n".
-int refuse_failed_operation(std::string_view verb_phrase, std::string_view name,
-                            const Error& error);
+// "\"{name}\" is not a registered WSL distro name\n".
+Outcome unregistered_name(std::string_view name);
 
-// Asks WSL whether `name` is registered. When the answer is no, or the question fails, writes
-// the matching message and gives the exit status as the error.
-std::expected<void, int> require_registered(const wsl::Wslapi& wslapi, std::string_view verb_phrase,
-                                            std::string_view name);
+// "I cannot {verb_phrase} \"{name}\"\nError: {error's text}\n".
+Outcome failed_operation(std::string_view verb_phrase, std::string_view name, const Error& error);
+
+// "Error: internal fault: ..." for a system operation that failed without a message of its own.
+Outcome internal_fault(const sys::Fault& fault);
+
+// Asks WSL whether `name` is registered. When the answer is no, or the question fails, the
+// error is the outcome that says so.
+[[nodiscard]] std::expected<void, Outcome> require_registered(const wsl::Wslapi& wslapi,
+                                                              std::string_view verb_phrase,
+                                                              std::string_view name);
 
 }  // namespace quelp::commands

@@ -1,12 +1,9 @@
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "commands/handlers.h"
 #include "commands/messages.h"
-#include "sys/command_line.h"
-#include "sys/files.h"
 #include "sys/path.h"
-#include "sys/process.h"
 
 // WSL places a new distro in the folder of the executable that registers it. So the
 // registration is made only from an executable inside the destination folder: from anywhere
@@ -17,88 +14,108 @@ namespace {
 
 constexpr std::string_view verb_phrase = "register";
 
-std::string or_fail(std::expected<std::string, sys::Fault> path) {
-    if (!path) {
-        sys::fail(path.error());
-    }
-    return *std::move(path);
-}
-
 // The canonical form of the folder that holds the running executable. Canonicalised because
 // the system may report the executable in another form than the one it was started by (Wine
 // reports Z:\... for a copy started as \\?\Z:\...), and a plain path never equals the
 // extended-length form of the destination.
-std::string canonical_executable_folder(const std::string& executable) {
+std::expected<std::string, sys::Fault> canonical_executable_folder(const sys::Host& host,
+                                                                   const std::string& executable) {
     const auto folder = sys::parent_folder(executable);
     if (!folder) {
-        sys::fail(sys::Fault{"the executable's path names no folder", 0});
+        return std::unexpected(sys::Fault{"the executable's path names no folder", 0});
     }
-    return or_fail(sys::canonical_path(std::string(*folder)));
+    return host.canonical_path(std::string(*folder));
 }
 
-// This process's own arguments, after the program path, exactly as the user typed them.
-std::vector<std::string> own_arguments() {
-    std::vector<std::string> arguments;
-    const auto words = sys::command_line_words();
-    for (std::size_t i = 1; i < words.size(); ++i) {
-        arguments.push_back(words[i].text);
-    }
-    return arguments;
-}
-
-int hand_off(const std::string& executable, const std::string& destination) {
+Outcome hand_off(const sys::Host& host, const RegisterRequest& request,
+                 const std::string& executable, const std::string& destination) {
     const std::string link = sys::join_path(destination, sys::last_component(executable));
-    if (sys::exists(link)) {
-        return refuse("\"" + link + "\" already exists. Please remove it first\n");
+    if (host.exists(link)) {
+        return refusal("\"" + link + "\" already exists. Please remove it first\n");
     }
-    if (auto linked = sys::create_hard_link(executable, link); !linked) {
-        return refuse("I cannot create a hard link to \"" + destination +
-                      "\"\nError: " + linked.error().text + "\n");
+    if (auto linked = host.create_hard_link(executable, link); !linked) {
+        return refusal("I cannot create a hard link to \"" + destination +
+                       "\"\nError: " + linked.error().text + "\n");
     }
-    const auto status = sys::run_program(link, own_arguments());
+    const auto status = host.run_program(link, request.own_arguments);
     if (!status) {
-        sys::fail(status.error());
+        return internal_fault(status.error());
     }
-    return static_cast<int>(*status);
+    return silent(static_cast<int>(*status));
+}
+
+// The checks that come before any path is resolved; the folder tree is made here.
+std::expected<void, Outcome> check_paths(const sys::Host& host, const RegisterRequest& request) {
+    if (!host.is_regular_file(request.source)) {
+        return std::unexpected(refusal("\"" + request.source + "\" does not exist\n"));
+    }
+    if (!host.exists(request.destination)) {
+        if (auto created = host.create_folder_tree(request.destination); !created) {
+            return std::unexpected(refusal("Error: I cannot create \"" + request.destination +
+                                           "\"\nError: " + created.error().text + "\n"));
+        }
+    }
+    if (!host.is_folder(request.destination)) {
+        return std::unexpected(refusal("\"" + request.destination + "\" is not a folder\n"));
+    }
+    return {};
+}
+
+// Where the registration is to be made, and from where.
+struct ResolvedPaths {
+    std::string source;
+    std::string destination;
+    std::string executable;
+    std::string executable_folder;
+};
+
+std::expected<ResolvedPaths, sys::Fault> resolve_paths(const sys::Host& host,
+                                                       const RegisterRequest& request) {
+    auto source = host.canonical_path(request.source);
+    if (!source) {
+        return std::unexpected(std::move(source.error()));
+    }
+    auto destination = host.canonical_path(request.destination);
+    if (!destination) {
+        return std::unexpected(std::move(destination.error()));
+    }
+    auto executable = host.executable_path();
+    if (!executable) {
+        return std::unexpected(std::move(executable.error()));
+    }
+    auto executable_folder = canonical_executable_folder(host, *executable);
+    if (!executable_folder) {
+        return std::unexpected(std::move(executable_folder.error()));
+    }
+    return ResolvedPaths{std::move(*source), std::move(*destination), std::move(*executable),
+                         std::move(*executable_folder)};
 }
 
 }  // namespace
 
-int run_register(const wsl::Wslapi& wslapi, const cli::ParsedArgs& arguments) {
-    const std::string_view name = *arguments.value("NAME");
-    const std::string source(*arguments.value("src"));
-    const std::string destination(*arguments.value("dest"));
-
-    const auto registered = wslapi.is_distribution_registered(name);
+Outcome run_register(const wsl::Wslapi& wslapi, const sys::Host& host,
+                     const RegisterRequest& request) {
+    const auto registered = wslapi.is_distribution_registered(request.name);
     if (!registered) {
-        return refuse_failed_operation(verb_phrase, name, registered.error());
+        return failed_operation(verb_phrase, request.name, registered.error());
     }
     if (*registered) {
-        return refuse("\"" + std::string(name) + "\" is an already registered WSL distro name\n");
+        return refusal("\"" + request.name + "\" is an already registered WSL distro name\n");
     }
-    if (!sys::is_regular_file(source)) {
-        return refuse("\"" + source + "\" does not exist\n");
+    if (auto checked = check_paths(host, request); !checked) {
+        return checked.error();
     }
-    if (!sys::exists(destination)) {
-        if (auto created = sys::create_folder_tree(destination); !created) {
-            return refuse("Error: I cannot create \"" + destination +
-                          "\"\nError: " + created.error().text + "\n");
-        }
+    const auto paths = resolve_paths(host, request);
+    if (!paths) {
+        return internal_fault(paths.error());
     }
-    if (!sys::is_folder(destination)) {
-        return refuse("\"" + destination + "\" is not a folder\n");
+    if (!sys::same_path(paths->executable_folder, paths->destination)) {
+        return hand_off(host, request, paths->executable, paths->destination);
     }
-
-    const std::string canonical_source = or_fail(sys::canonical_path(source));
-    const std::string canonical_destination = or_fail(sys::canonical_path(destination));
-    const std::string executable = or_fail(sys::executable_path());
-    if (!sys::same_path(canonical_executable_folder(executable), canonical_destination)) {
-        return hand_off(executable, canonical_destination);
+    if (auto done = wslapi.register_distro(request.name, paths->source); !done) {
+        return failed_operation(verb_phrase, request.name, done.error());
     }
-    if (auto done = wslapi.register_distro(name, canonical_source); !done) {
-        return refuse_failed_operation(verb_phrase, name, done.error());
-    }
-    return 0;
+    return silent();
 }
 
 }  // namespace quelp::commands

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "wsl/toml_string.h"
+#include "commands/toml_string.h"
 
 namespace quelp::commands {
 namespace {
@@ -34,7 +34,7 @@ bool is_bare_key(std::string_view name) {
 // A name such as "Ubuntu-22.04" written bare would read back as a table inside a table, and one
 // with a space or a bracket would not read at all.
 std::string table_key(std::string_view name) {
-    return is_bare_key(name) ? std::string(name) : wsl::quote_toml_string(name);
+    return is_bare_key(name) ? std::string(name) : quote_toml_string(name);
 }
 
 std::string binary(std::uint32_t value) {
@@ -54,6 +54,16 @@ std::string joined(const std::vector<std::string>& values, std::string_view sepa
     return text;
 }
 
+// The environment strings as a TOML array of basic strings, all on one line.
+std::string environment_array(const std::vector<std::string>& values) {
+    std::vector<std::string> quoted;
+    quoted.reserve(values.size());
+    for (const std::string& value : values) {
+        quoted.push_back(quote_toml_string(value));
+    }
+    return "[" + joined(quoted, ", ") + "]";
+}
+
 }  // namespace
 
 std::string format_configuration(const wsl::DistroConfiguration& configuration) {
@@ -65,8 +75,8 @@ std::string format_configuration(const wsl::DistroConfiguration& configuration) 
         "# flags: 0b" + binary(flags),
         "# " + format_flags(flags),
         "flags = " + std::to_string(flags),
-        "default_environment_values = [" + joined(configuration.default_environment_values, ", ") +
-            "]",
+        "default_environment_values = " +
+            environment_array(configuration.default_environment_values),
     };
     return joined(lines, "\n");
 }

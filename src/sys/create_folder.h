@@ -12,6 +12,6 @@ struct CreateFolderFailure {
     bool parent_missing;  // the folder above it does not exist
 };
 
-std::expected<void, CreateFolderFailure> create_folder(const std::string& path);
+[[nodiscard]] std::expected<void, CreateFolderFailure> create_folder(const std::string& path);
 
 }  // namespace quelp::sys

@@ -7,13 +7,16 @@
 
 namespace quelp::sys {
 
-void fail(const Fault& fault) {
+std::string fault_message(const Fault& fault) {
     std::string message = "Error: internal fault: " + fault.operation;
     if (fault.code != 0) {
         message += ": " + system_error_text(fault.code);
     }
-    message += '\n';
-    write_text(Stream::error, message);
+    return message + '\n';
+}
+
+void fail(const Fault& fault) {
+    write_text(Stream::error, fault_message(fault));
     std::_Exit(1);
 }
 

@@ -12,8 +12,13 @@ struct Fault {
     std::uint32_t code = 0;  // the system's error code; 0 when it gave none
 };
 
-// Writes "Error: internal fault: {operation}" (with ": " and the system error text when there
-// is a code) to standard error and ends the process with status 1. Nothing is cleaned up.
+// "Error: internal fault: {operation}", with ": " and the system error text when there is a
+// code, and a line feed.
+[[nodiscard]] std::string fault_message(const Fault& fault);
+
+// Writes the fault's message to standard error and ends the process with status 1 on the spot,
+// cleaning nothing up. Only for what a correct program on a correct system never meets; every
+// other fault travels up as a value.
 [[noreturn]] void fail(const Fault& fault);
 
 }  // namespace quelp::sys

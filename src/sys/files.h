@@ -18,17 +18,18 @@ bool is_folder(const std::string& path);
 // Creates the folder and every missing folder above it. A folder that exists at the end counts as
 // success. The error's text is the system error text, or "failed to create whole tree" when the
 // top of the path cannot be reached.
-std::expected<void, Error> create_folder_tree(const std::string& path);
+[[nodiscard]] std::expected<void, Error> create_folder_tree(const std::string& path);
 
 // The absolute path of the object with every link resolved; on Windows in the extended-length
 // form that begins with \\?\.
-std::expected<std::string, Fault> canonical_path(const std::string& path);
+[[nodiscard]] std::expected<std::string, Fault> canonical_path(const std::string& path);
 
 // The full path of the running executable as the system reports it.
-std::expected<std::string, Fault> executable_path();
+[[nodiscard]] std::expected<std::string, Fault> executable_path();
 
 // Makes `link` a new name of the existing file `existing`. The error's text is the system error
 // text.
-std::expected<void, Error> create_hard_link(const std::string& existing, const std::string& link);
+[[nodiscard]] std::expected<void, Error> create_hard_link(const std::string& existing,
+                                                          const std::string& link);
 
 }  // namespace quelp::sys

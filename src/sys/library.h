@@ -20,10 +20,12 @@ class Loader {
   public:
     // Loads the system library `name` (a bare name such as "ole32", without folder or
     // extension) from the system folder only, never from the executable's folder.
-    virtual std::expected<LibraryHandle, LoaderFailure> load(std::string_view name) const = 0;
-    virtual std::expected<Function, LoaderFailure> find(LibraryHandle library,
-                                                        const char* name) const = 0;
-    virtual std::expected<void, LoaderFailure> release(LibraryHandle library) const = 0;
+    [[nodiscard]] virtual std::expected<LibraryHandle, LoaderFailure> load(
+        std::string_view name) const = 0;
+    [[nodiscard]] virtual std::expected<Function, LoaderFailure> find(LibraryHandle library,
+                                                                      const char* name) const = 0;
+    [[nodiscard]] virtual std::expected<void, LoaderFailure> release(
+        LibraryHandle library) const = 0;
 
   protected:
     ~Loader() = default;
@@ -35,7 +37,8 @@ const Loader& system_loader();
 // an internal fault.
 class Library {
   public:
-    static std::expected<Library, LoaderFailure> load(const Loader& loader, std::string_view name);
+    [[nodiscard]] static std::expected<Library, LoaderFailure> load(const Loader& loader,
+                                                                    std::string_view name);
 
     Library(Library&& other) noexcept;
     Library& operator=(Library&&) = delete;
@@ -43,12 +46,12 @@ class Library {
     Library& operator=(const Library&) = delete;
     ~Library();
 
-    std::expected<Function, LoaderFailure> find(const char* name) const;
+    [[nodiscard]] std::expected<Function, LoaderFailure> find(const char* name) const;
 
     // The function `name` as a pointer of type F. The platform hands functions out untyped;
     // F must be the function's true type.
     template <typename F>
-    std::expected<F, LoaderFailure> find_as(const char* name) const {
+    [[nodiscard]] std::expected<F, LoaderFailure> find_as(const char* name) const {
         auto function = find(name);
         if (!function) {
             return std::unexpected(function.error());

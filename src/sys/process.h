@@ -12,7 +12,7 @@ namespace quelp::sys {
 // Starts the program at `path` with `arguments`, sharing this process's console, standard
 // streams, environment and working directory; waits for it without a time-out and returns its
 // exit code. The program receives exactly these argument texts, with `path` as its first word.
-std::expected<std::uint32_t, Fault> run_program(const std::string& path,
-                                                std::span<const std::string> arguments);
+[[nodiscard]] std::expected<std::uint32_t, Fault> run_program(
+    const std::string& path, std::span<const std::string> arguments);
 
 }  // namespace quelp::sys

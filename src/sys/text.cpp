@@ -3,8 +3,6 @@
 namespace quelp::sys {
 namespace {
 
-constexpr char32_t replacement_character = 0xFFFD;
-
 void append_utf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -83,6 +81,22 @@ bool convert_utf16(std::u16string_view utf16, std::string& out) {
 }
 
 }  // namespace
+
+CodePoint first_code_point(std::string_view text) {
+    std::size_t size = 0;
+    const char32_t value = decode_utf8(text, size).value_or(replacement_character);
+    return {value, size};
+}
+
+std::u32string code_points(std::string_view text) {
+    std::u32string result;
+    while (!text.empty()) {
+        const CodePoint code_point = first_code_point(text);
+        result.push_back(code_point.value);
+        text.remove_prefix(code_point.size);
+    }
+    return result;
+}
 
 std::u16string to_utf16(std::string_view utf8) {
     std::u16string out;

@@ -12,7 +12,7 @@ struct DistroConfiguration {
     std::uint32_t version = 0;
     std::uint32_t default_uid = 0;
     std::uint32_t flags = 0;  // ENABLE_INTEROP (1) | APPEND_NT_PATH (2) | ENABLE_DRIVE_MOUNTING (4)
-    // In WSL's order, each a quoted TOML basic string ready to be written into a report.
+    // In WSL's order, as UTF-8 text: bytes that are not UTF-8 read as U+FFFD.
     std::vector<std::string> default_environment_values;
 };
 

@@ -8,7 +8,6 @@
 #include "sys/fault.h"
 #include "sys/text.h"
 #include "wsl/hresult.h"
-#include "wsl/toml_string.h"
 #include "wsl/wsl_functions.h"
 
 namespace quelp::wsl {
@@ -64,12 +63,12 @@ std::expected<void, Error> succeeded(std::int32_t hresult) {
     return std::unexpected(Error{"HRESULT == " + format_hresult(hresult)});
 }
 
-// Each string read as UTF-8 up to its 0 byte, invalid sequences as U+FFFD, and quoted.
+// Each string read as UTF-8 up to its 0 byte, invalid sequences as U+FFFD.
 std::vector<std::string> read_environment(const std::vector<char*>& strings) {
     std::vector<std::string> values;
     values.reserve(strings.size());
     for (const char* string : strings) {
-        values.push_back(quote_toml_string(sys::utf8_lossy(string)));
+        values.push_back(sys::utf8_lossy(string));
     }
     return values;
 }
@@ -133,7 +132,7 @@ std::expected<DistroConfiguration, Error> Wslapi::get_distro_configuration(
     for (char* string : strings) {
         release(ole32_, string);
     }
-    release(ole32_, environment);
+    release(ole32_, static_cast<void*>(environment));
     configuration.flags &= changeable_flags;
     return configuration;
 }

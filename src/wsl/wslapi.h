@@ -18,18 +18,23 @@ namespace quelp::wsl {
 class Wslapi {
   public:
     // Loads ole32, then wslapi; ole32 is released again when wslapi cannot be loaded.
-    static std::expected<Wslapi, Error> create(const sys::Loader& loader = sys::system_loader());
+    [[nodiscard]] static std::expected<Wslapi, Error> create(
+        const sys::Loader& loader = sys::system_loader());
 
-    std::expected<void, Error> register_distro(std::string_view name,
-                                               std::string_view archive_path) const;
-    std::expected<void, Error> unregister_distro(std::string_view name) const;
-    std::expected<DistroConfiguration, Error> get_distro_configuration(std::string_view name) const;
+    [[nodiscard]] std::expected<void, Error> register_distro(std::string_view name,
+                                                             std::string_view archive_path) const;
+    [[nodiscard]] std::expected<void, Error> unregister_distro(std::string_view name) const;
+    [[nodiscard]] std::expected<DistroConfiguration, Error> get_distro_configuration(
+        std::string_view name) const;
     // Passes only `name`, `default_uid` and `flags` of the record, unchanged.
-    std::expected<void, Error> configure_distro(const DistroConfiguration& configuration) const;
+    [[nodiscard]] std::expected<void, Error> configure_distro(
+        const DistroConfiguration& configuration) const;
     // An empty command starts the distro's default shell. Gives the launched process's exit code.
-    std::expected<std::uint32_t, Error> launch(std::string_view name, std::string_view command,
-                                               bool use_cwd) const;
-    std::expected<bool, Error> is_distribution_registered(std::string_view name) const;
+    [[nodiscard]] std::expected<std::uint32_t, Error> launch(std::string_view name,
+                                                             std::string_view command,
+                                                             bool use_cwd) const;
+    [[nodiscard]] std::expected<bool, Error> is_distribution_registered(
+        std::string_view name) const;
 
     Wslapi(Wslapi&&) noexcept = default;
     Wslapi& operator=(Wslapi&&) = delete;

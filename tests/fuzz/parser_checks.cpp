@@ -10,12 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/grammar.h"
+#include "app/grammar.h"
 #include "cli/parser.h"
 #include "printable.h"
 #include "sys/path.h"
 #include "sys/text.h"
 #include "text_pattern.h"
+#include "version.h"
 
 namespace quelp::fuzz {
 namespace {
@@ -155,7 +156,8 @@ std::string with_dashes_for_blanks(std::string text) {
 std::string header_line(std::string_view run_name, std::string_view level) {
     if (level.empty()) {
         const bool has_blank = run_name.find(' ') != std::string_view::npos;
-        return (has_blank ? with_dashes_for_blanks(std::string(run_name)) : "quelp") + " 0.1.4\n";
+        return (has_blank ? with_dashes_for_blanks(std::string(run_name)) : "quelp") +
+               " " QUELP_VERSION "\n";
     }
     return with_dashes_for_blanks(std::string(run_name) + " " + std::string(level)) + " \n";
 }
@@ -168,7 +170,7 @@ std::string requested_help(std::string_view program_path, std::string_view level
     if (!level.empty()) {
         words.push_back({.text = std::string(level)});
     }
-    const auto result = cli::parse(cli::quelp_grammar(), words);
+    const auto result = cli::parse(app::quelp_grammar(), words);
     if (result || result.error().stream != sys::Stream::output || result.error().exit_status != 0) {
         fail("a help request did not end with help", words, "");
     }
@@ -244,7 +246,7 @@ bool all_unicode(Words words) {
     return true;
 }
 
-void check_outcome(Words words, const cli::Outcome& outcome) {
+void check_outcome(Words words, const Outcome& outcome) {
     const std::string& text = outcome.text;
     if (!text.ends_with('\n') || text.ends_with("\n\n")) {
         fail("the text does not end with exactly one line feed", words, text);
@@ -297,7 +299,7 @@ const DisplayForm* display_form_of(std::string_view argument_name) {
 // The refusal names the first argument, in the order given, that has a value that is not
 // Unicode; without one there is no refusal.
 void check_refusal(Words words, const cli::ParsedArgs& arguments) {
-    const std::optional<cli::Outcome> refusal = cli::refuse_non_unicode(arguments);
+    const std::optional<Outcome> refusal = cli::refuse_non_unicode(arguments);
     for (const cli::ParsedArgs::Entry& entry : arguments.entries()) {
         for (const sys::CommandLineWord& value : entry.values) {
             if (value.is_unicode) {

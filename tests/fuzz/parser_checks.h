@@ -3,8 +3,8 @@
 #include <expected>
 #include <span>
 
-#include "cli/outcome.h"
 #include "cli/parsed_args.h"
+#include "outcome.h"
 #include "sys/command_line.h"
 
 // How quelp's parser may end a command line: with one of the five subcommands and its name, or
@@ -12,7 +12,7 @@
 // process aborts, so that libFuzzer keeps the input.
 namespace quelp::fuzz {
 
-using ParseResult = std::expected<cli::ParsedArgs, cli::Outcome>;
+using ParseResult = std::expected<cli::ParsedArgs, Outcome>;
 
 void check_parse_result(std::span<const sys::CommandLineWord> words, const ParseResult& result);
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/grammar.h"
+#include "app/grammar.h"
 #include "cli/parser.h"
 #include "parser_checks.h"
 #include "sys/command_line.h"
@@ -49,6 +49,6 @@ std::vector<sys::CommandLineWord> words_of(std::string_view bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<quelp::sys::CommandLineWord> words =
         quelp::fuzz::words_of(std::string_view(reinterpret_cast<const char*>(data), size));
-    quelp::fuzz::check_parse_result(words, quelp::cli::parse(quelp::cli::quelp_grammar(), words));
+    quelp::fuzz::check_parse_result(words, quelp::cli::parse(quelp::app::quelp_grammar(), words));
     return 0;
 }

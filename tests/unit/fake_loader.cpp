@@ -55,7 +55,7 @@ char** hand_out_environment() {
         array[i] = hand_out_string(fake.environment[i], i);
     }
     auto& storage = fake.arrays_handed_out.emplace_back(std::move(array));
-    fake.allocations.push_back({"environment", storage.data()});
+    fake.allocations.push_back({"environment", static_cast<void*>(storage.data())});
     return storage.data();
 }
 
@@ -80,7 +80,8 @@ std::int32_t fake_get_distribution_configuration(const char16_t* name, std::uint
                                                  char*** environment, std::uint32_t* count) {
     record({"WslGetDistributionConfiguration",
             {read_text(name)},
-            {*version, *default_uid, *flags, address_value(*environment), *count}},
+            {*version, *default_uid, *flags, address_value(static_cast<const void*>(*environment)),
+             *count}},
            show_text(name));
     const std::int32_t hresult = scripted_hresult("WslGetDistributionConfiguration");
     if (hresult == 0) {

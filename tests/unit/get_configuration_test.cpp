@@ -13,7 +13,7 @@
 namespace quelp::commands {
 namespace {
 
-using testing::run_handler;
+using testing::run_command;
 using testing::wsl_function_calls;
 using Lines = std::vector<std::string>;
 
@@ -25,7 +25,7 @@ TEST_F(GetConfigurationTest, GetConfigurationWritesTheWholeReportWithOneLineFeed
     fake.flags = 7;
     fake.environment = {"HOSTTYPE=x86_64", "LANG=en_US.UTF-8", "TERM=xterm-256color"};
 
-    const auto run = run_handler(run_get_configuration, {"get-configuration", "Debian"});
+    const auto run = run_command({"get-configuration", "Debian"});
 
     EXPECT_EQ(run.output,
               "[Debian]\n"
@@ -54,7 +54,7 @@ TEST_F(GetConfigurationTest, GetConfigurationNamesTheTableAsTheNameWasTyped) {
         fake.flags = 5;
         fake.environment = {};
 
-        const auto run = run_handler(run_get_configuration, {"get-configuration", name});
+        const auto run = run_command({"get-configuration", name});
 
         EXPECT_EQ(run.output, header +
                                   "\n"
@@ -94,7 +94,7 @@ TEST_F(GetConfigurationTest, GetConfigurationReportsAFailedReadWithTheBindingsTe
         fake = {};
         c.script(fake);
 
-        const auto run = run_handler(run_get_configuration, {"get-configuration", "Debian"});
+        const auto run = run_command({"get-configuration", "Debian"});
 
         EXPECT_EQ(run.output, "");
         EXPECT_EQ(run.error,

@@ -6,10 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "cli/grammar.h"
+#include "app/grammar.h"
 #include "cli/parser.h"
 #include "cli_run.h"
 #include "sys/path.h"
+#include "version.h"
 
 namespace quelp::cli {
 namespace {
@@ -30,7 +31,7 @@ void expect_written(const std::vector<Case>& cases) {
             command_line += "[" + word.text + "]";
         }
         SCOPED_TRACE(command_line);
-        const testing::Written written = testing::run_parser(quelp_grammar(), c.words);
+        const testing::Written written = testing::run_parser(app::quelp_grammar(), c.words);
         EXPECT_FALSE(written.parsed);
         EXPECT_EQ(written.output, c.output);
         EXPECT_EQ(written.error, c.error);
@@ -47,7 +48,8 @@ Case error_of(std::initializer_list<std::string_view> words, std::string error) 
 }
 
 std::string program_help(std::string_view run_name) {
-    return "quelp 0.1.4\n"
+    return "quelp " QUELP_VERSION
+           "\n"
            "quelp developers\n"
            "A tweaker for Windows Subsystem for Linux distros\n"
            "\n"
@@ -236,9 +238,9 @@ TEST(Grammar, HelpOfTheHelpSubcommandListsTheNamesItTakes) {
 
 TEST(Grammar, VersionLineNamesTheLevel) {
     std::vector<Case> cases = {
-        output_of({"quelp.exe", "-V"}, "quelp 0.1.4\n"),
-        output_of({"quelp.exe", "--version"}, "quelp 0.1.4\n"),
-        output_of({"QUELP.EXE", "-V", "--help"}, "quelp 0.1.4\n"),
+        output_of({"quelp.exe", "-V"}, "quelp " QUELP_VERSION "\n"),
+        output_of({"quelp.exe", "--version"}, "quelp " QUELP_VERSION "\n"),
+        output_of({"QUELP.EXE", "-V", "--help"}, "quelp " QUELP_VERSION "\n"),
         output_of({"quelp.exe", "unregister", "x", "-V"}, "quelp.exe-unregister \n"),
     };
     for (const std::string_view name : subcommand_names) {
@@ -499,58 +501,53 @@ TEST(Grammar, ArgumentsGivenTwiceAreReported) {
     });
 }
 
-ParsedArgs parsed(std::vector<sys::CommandLineWord> words) {
-    auto result = parse(quelp_grammar(), words);
-    EXPECT_TRUE(result.has_value()) << result.error().text;
-    return std::move(*result);
+app::Request request_of(std::vector<sys::CommandLineWord> words) {
+    auto request = app::read_request(words);
+    EXPECT_TRUE(request.has_value()) << request.error().text;
+    return request ? std::move(*request) : app::Request{};
 }
 
-TEST(Grammar, HandsTheChosenSubcommandItsArguments) {
-    using Values = std::vector<std::pair<std::string_view, std::optional<std::string_view>>>;
+TEST(Grammar, TurnsEachSubcommandsArgumentsIntoItsRequest) {
+    using namespace commands;
     struct Success {
         std::initializer_list<std::string_view> words;
-        std::string_view subcommand;
-        Values values;
+        app::Request request;
     };
     const Success cases[] = {
         {{"quelp.exe", "register", "x", "-d", "D", "-s", "S"},
-         "register",
-         {{"NAME", "x"}, {"src", "S"}, {"dest", "D"}}},
+         RegisterRequest{.name = "x",
+                         .source = "S",
+                         .destination = "D",
+                         .own_arguments = {"register", "x", "-d", "D", "-s", "S"}}},
         {{"quelp.exe", "register", "x", "-s=S", "--dest=D"},
-         "register",
-         {{"NAME", "x"}, {"src", "S"}, {"dest", "D"}}},
-        {{"quelp.exe", "unregister", "--", "-odd-name"}, "unregister", {{"NAME", "-odd-name"}}},
-        {{"quelp.exe", "unregister", "help"}, "unregister", {{"NAME", "help"}}},
-        {{"quelp.exe", "get-configuration", "Debian"}, "get-configuration", {{"NAME", "Debian"}}},
+         RegisterRequest{.name = "x",
+                         .source = "S",
+                         .destination = "D",
+                         .own_arguments = {"register", "x", "-s=S", "--dest=D"}}},
+        {{"quelp.exe", "unregister", "--", "-odd-name"}, UnregisterRequest{.name = "-odd-name"}},
+        {{"quelp.exe", "unregister", "help"}, UnregisterRequest{.name = "help"}},
+        {{"quelp.exe", "get-configuration", "Debian"}, GetConfigurationRequest{.name = "Debian"}},
         {{"quelp.exe", "set-configuration", "x", "-d", "1000", "-f", "101"},
-         "set-configuration",
-         {{"NAME", "x"}, {"default_uid", "1000"}, {"flags", "101"}}},
+         SetConfigurationRequest{.name = "x", .default_uid = 1000, .flags = 5}},
         {{"quelp.exe", "set-configuration", "x", "-d", "+1000", "-f", "000"},
-         "set-configuration",
-         {{"default_uid", "+1000"}, {"flags", "000"}}},
+         SetConfigurationRequest{.name = "x", .default_uid = 1000, .flags = 0}},
         {{"quelp.exe", "set-configuration", "x", "--default-uid", "007"},
-         "set-configuration",
-         {{"default_uid", "007"}, {"flags", std::nullopt}}},
-        {{"quelp.exe", "set-configuration", "x"},
-         "set-configuration",
-         {{"NAME", "x"}, {"default_uid", std::nullopt}, {"flags", std::nullopt}}},
-        {{"quelp.exe", "launch", "x"}, "launch", {{"NAME", "x"}, {"command", std::nullopt}}},
-        {{"quelp.exe", "launch", "x", "--command=-x"}, "launch", {{"command", "-x"}}},
-        {{"quelp.exe", "launch", "x", "-c-x", "-u"}, "launch", {{"command", "-x"}}},
-        {{"quelp.exe", "launch", "-u", "x", "-c", "ls -l"}, "launch", {{"command", "ls -l"}}},
+         SetConfigurationRequest{.name = "x", .default_uid = 7, .flags = std::nullopt}},
+        {{"quelp.exe", "set-configuration", "x", "-d", "18446744073709551615", "-f", "110"},
+         SetConfigurationRequest{.name = "x", .default_uid = 18446744073709551615u, .flags = 6}},
+        {{"quelp.exe", "set-configuration", "x"}, SetConfigurationRequest{.name = "x"}},
+        {{"quelp.exe", "launch", "x"}, LaunchRequest{.name = "x", .command = "", .use_cwd = false}},
+        {{"quelp.exe", "launch", "x", "--command=-x"}, LaunchRequest{.name = "x", .command = "-x"}},
+        {{"quelp.exe", "launch", "x", "-c-x", "-u"},
+         LaunchRequest{.name = "x", .command = "-x", .use_cwd = true}},
+        {{"quelp.exe", "launch", "-u", "x", "-c", "ls -l"},
+         LaunchRequest{.name = "x", .command = "ls -l", .use_cwd = true}},
     };
     for (const Success& c : cases) {
-        SCOPED_TRACE(std::string(c.subcommand) + " with " + std::to_string(c.words.size()));
-        const ParsedArgs program = parsed(words_of(c.words));
-        EXPECT_EQ(program.subcommand_name(), c.subcommand);
-        ASSERT_NE(program.subcommand(), nullptr);
-        for (const auto& [name, value] : c.values) {
-            SCOPED_TRACE(name);
-            EXPECT_EQ(program.subcommand()->value(name), value);
-        }
+        SCOPED_TRACE(std::string(*(c.words.begin() + 1)) + " with " +
+                     std::to_string(c.words.size()));
+        EXPECT_TRUE(request_of(words_of(c.words)) == c.request);
     }
-    EXPECT_TRUE(parsed(words_of({"q", "launch", "x", "-u"})).subcommand()->has("use_cwd"));
-    EXPECT_FALSE(parsed(words_of({"q", "launch", "x"})).subcommand()->has("use_cwd"));
 }
 
 TEST(Grammar, AValueThatIsNotValidUnicodeIsRefusedAfterParsing) {
@@ -569,12 +566,11 @@ TEST(Grammar, AValueThatIsNotValidUnicodeIsRefusedAfterParsing) {
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.text);
-        const ParsedArgs program = parsed(c.words);
-        const auto refusal = refuse_non_unicode(*program.subcommand());
-        ASSERT_TRUE(refusal.has_value());
-        EXPECT_EQ(refusal->text, c.text);
-        EXPECT_EQ(refusal->stream, sys::Stream::error);
-        EXPECT_EQ(refusal->exit_status, 1);
+        const auto refusal = app::read_request(c.words);
+        ASSERT_FALSE(refusal.has_value());
+        EXPECT_EQ(refusal.error().text, c.text);
+        EXPECT_EQ(refusal.error().stream, sys::Stream::error);
+        EXPECT_EQ(refusal.error().exit_status, 1);
     }
 }
 

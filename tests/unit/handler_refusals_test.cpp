@@ -13,22 +13,20 @@
 namespace quelp::commands {
 namespace {
 
-using testing::run_handler;
+using testing::run_command;
 using testing::wsl_function_calls;
 using Lines = std::vector<std::string>;
 
 struct Command {
-    Handler handler;
     std::vector<std::string> words;  // the name is always "Arch Linux"
     std::string verb_phrase;
 };
 
 const std::vector<Command> commands_needing_a_registered_name = {
-    {run_unregister, {"unregister", "Arch Linux"}, "unregister"},
-    {run_launch, {"launch", "Arch Linux", "-c", "uname", "-u"}, "launch"},
-    {run_get_configuration, {"get-configuration", "Arch Linux"}, "get a configuration of"},
-    {run_set_configuration,
-     {"set-configuration", "Arch Linux", "-d", "4294967296", "-f", "011"},
+    {{"unregister", "Arch Linux"}, "unregister"},
+    {{"launch", "Arch Linux", "-c", "uname", "-u"}, "launch"},
+    {{"get-configuration", "Arch Linux"}, "get a configuration of"},
+    {{"set-configuration", "Arch Linux", "-d", "4294967296", "-f", "011"},
      "set a configuration of"},
 };
 
@@ -40,7 +38,7 @@ TEST_F(HandlerRefusals, ANameThatIsNotRegisteredEndsTheCommandAfterTheQuery) {
         fake = {};
         fake.registered = 0;
 
-        const auto run = run_handler(command.handler, command.words);
+        const auto run = run_command(command.words);
 
         EXPECT_EQ(run.output, "");
         EXPECT_EQ(run.error, "\"Arch Linux\" is not a registered WSL distro name\n");
@@ -51,15 +49,14 @@ TEST_F(HandlerRefusals, ANameThatIsNotRegisteredEndsTheCommandAfterTheQuery) {
 
 TEST_F(HandlerRefusals, AFailedQueryIsReportedWithTheCommandsVerbPhrase) {
     std::vector<Command> commands = commands_needing_a_registered_name;
-    commands.push_back({run_register,
-                        {"register", "Arch Linux", "-s", "rootfs.tar.gz", "-d", "distros"},
-                        "register"});
+    commands.push_back(
+        {{"register", "Arch Linux", "-s", "rootfs.tar.gz", "-d", "distros"}, "register"});
     for (const Command& command : commands) {
         SCOPED_TRACE(command.words[0]);
         fake = {};
         fake.missing_functions["WslIsDistributionRegistered"] = testing::procedure_not_found;
 
-        const auto run = run_handler(command.handler, command.words);
+        const auto run = run_command(command.words);
 
         EXPECT_EQ(run.output, "");
         EXPECT_EQ(run.error, "I cannot " + command.verb_phrase + " \"Arch Linux\"\nError: " +

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "cli/grammar.h"
-#include "cli/parser.h"
-#include "commands/handlers.h"
+#include "app/grammar.h"
+#include "app/run.h"
+#include "fake_host.h"
 #include "fake_loader.h"
 #include "sys/command_line.h"
 #include "wsl/wslapi.h"
 
-// Runs one subcommand handler as the program does, on a real command line read with the real
-// grammar and against the fake WSL, and keeps what it wrote and the status it gave.
+// Runs one subcommand as the program does, from a real command line read with the real grammar,
+// against the fake WSL and a fake host, and keeps what the run would write and its status.
 namespace quelp::testing {
 
 struct HandlerRun {
@@ -22,27 +22,24 @@ struct HandlerRun {
     int status = -1;
 };
 
-// The program level's parsed arguments of `quelp.exe {words}`; fails the test when the grammar
-// refuses the words.
-inline cli::ParsedArgs parse_command_line(const std::vector<std::string>& words) {
+inline HandlerRun written(const Outcome& outcome) {
+    const bool to_output = outcome.stream == sys::Stream::output;
+    return {.output = to_output ? outcome.text : "",
+            .error = to_output ? "" : outcome.text,
+            .status = outcome.exit_status};
+}
+
+// The outcome of `quelp.exe {words}` once the binding on the fake WSL exists; fails the test when
+// the command line asks for no subcommand's work.
+inline HandlerRun run_command(const std::vector<std::string>& words,
+                              const sys::Host& host = FakeHost{}) {
     std::vector<sys::CommandLineWord> command_line = {{"quelp.exe"}};
     for (const std::string& word : words) {
         command_line.push_back({word});
     }
-    auto parsed = cli::parse(cli::quelp_grammar(), command_line);
-    if (!parsed) {
-        ADD_FAILURE() << "the command line was refused:\n" << parsed.error().text;
-        return {};
-    }
-    return std::move(*parsed);
-}
-
-// Calls `handler` with a binding on the fake WSL and the chosen subcommand's arguments of
-// `quelp.exe {words}`, capturing both streams.
-inline HandlerRun run_handler(commands::Handler handler, const std::vector<std::string>& words) {
-    const cli::ParsedArgs program = parse_command_line(words);
-    if (program.subcommand() == nullptr) {
-        ADD_FAILURE() << "the command line chose no subcommand";
+    const auto request = app::read_request(command_line);
+    if (!request) {
+        ADD_FAILURE() << "the command line was refused:\n" << request.error().text;
         return {};
     }
     auto wslapi = wsl::Wslapi::create(fake_loader());
@@ -50,13 +47,7 @@ inline HandlerRun run_handler(commands::Handler handler, const std::vector<std::
         ADD_FAILURE() << "the binding could not be created: " << wslapi.error().text;
         return {};
     }
-    HandlerRun run;
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    run.status = handler(*wslapi, *program.subcommand());
-    run.error = ::testing::internal::GetCapturedStderr();
-    run.output = ::testing::internal::GetCapturedStdout();
-    return run;
+    return written(app::dispatch(*request, *wslapi, host));
 }
 
 // The calls of WSL functions that the fake saw, in order, such as

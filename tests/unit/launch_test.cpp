@@ -13,7 +13,7 @@
 namespace quelp::commands {
 namespace {
 
-using testing::run_handler;
+using testing::run_command;
 using testing::wsl_function_calls;
 using Lines = std::vector<std::string>;
 
@@ -37,7 +37,7 @@ TEST_F(LaunchTest, LaunchPassesTheCommandWholeOrEmptyAndWhetherToUseTheWorkingFo
         SCOPED_TRACE(c.launch_call);
         fake = {};
 
-        const auto run = run_handler(run_launch, c.words);
+        const auto run = run_command(c.words);
 
         EXPECT_EQ(run.output, "");
         EXPECT_EQ(run.error, "");
@@ -53,7 +53,7 @@ TEST_F(LaunchTest, LaunchEndsWithTheExitCodeOfTheLaunchedProcessAndWritesNothing
         fake = {};
         fake.exit_code = exit_code;
 
-        const auto run = run_handler(run_launch, {"launch", "Debian", "-c", "exit 3"});
+        const auto run = run_command({"launch", "Debian", "-c", "exit 3"});
 
         EXPECT_EQ(run.output, "");
         EXPECT_EQ(run.error, "");
@@ -88,7 +88,7 @@ TEST_F(LaunchTest, LaunchReportsAFailedLaunchWithTheBindingsText) {
         fake = {};
         c.script(fake);
 
-        const auto run = run_handler(run_launch, {"launch", "Debian", "-c", "uname -a"});
+        const auto run = run_command({"launch", "Debian", "-c", "uname -a"});
 
         EXPECT_EQ(run.output, "");
         EXPECT_EQ(run.error, "I cannot launch \"Debian\"\nError: " + c.error_text + "\n");

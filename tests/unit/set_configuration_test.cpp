@@ -13,7 +13,7 @@
 namespace quelp::commands {
 namespace {
 
-using testing::run_handler;
+using testing::run_command;
 using testing::wsl_function_calls;
 using Lines = std::vector<std::string>;
 
@@ -61,7 +61,7 @@ TEST_F(SetConfigurationTest, SetConfigurationWritesBothValuesBackReplacingOnlyTh
         Lines words = {"set-configuration", "Debian"};
         words.insert(words.end(), c.options.begin(), c.options.end());
 
-        const auto run = run_handler(run_set_configuration, words);
+        const auto run = run_command(words);
 
         EXPECT_EQ(run.output, "");
         EXPECT_EQ(run.error, "");
@@ -78,8 +78,8 @@ TEST_F(SetConfigurationTest, SetConfigurationRefusesADefaultUidAbove32BitsWithou
         SCOPED_TRACE(default_uid);
         script_current_configuration();
 
-        const auto run = run_handler(
-            run_set_configuration, {"set-configuration", "Debian", "-d", default_uid, "-f", "111"});
+        const auto run =
+            run_command({"set-configuration", "Debian", "-d", default_uid, "-f", "111"});
 
         EXPECT_EQ(run.output, "");
         EXPECT_EQ(run.error,
@@ -127,8 +127,7 @@ TEST_F(SetConfigurationTest, SetConfigurationReportsAFailedReadOrWriteWithTheBin
         script_current_configuration();
         c.script(fake);
 
-        const auto run =
-            run_handler(run_set_configuration, {"set-configuration", "Debian", "-d", "1000"});
+        const auto run = run_command({"set-configuration", "Debian", "-d", "1000"});
 
         EXPECT_EQ(run.output, "");
         EXPECT_EQ(run.error,
@@ -141,8 +140,7 @@ TEST_F(SetConfigurationTest, SetConfigurationReportsAFailedReadOrWriteWithTheBin
 TEST_F(SetConfigurationTest, AFailedReadIsReportedBeforeAnyOptionIsLookedAt) {
     fake.hresults["WslGetDistributionConfiguration"] = static_cast<std::int32_t>(0x80040302);
 
-    const auto run =
-        run_handler(run_set_configuration, {"set-configuration", "Debian", "-d", "4294967296"});
+    const auto run = run_command({"set-configuration", "Debian", "-d", "4294967296"});
 
     EXPECT_EQ(run.error,
               "I cannot set a configuration of \"Debian\"\nError: HRESULT == 0x80040302\n");

@@ -130,7 +130,7 @@ class Simulator : public ::testing::Test {
             configuration.environment.emplace_back(array[i]);
             free_memory(array[i]);
         }
-        free_memory(array);
+        free_memory(static_cast<void*>(array));
         return configuration;
     }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "sys/text.h"
 
 namespace quelp::sys {
@@ -47,6 +51,50 @@ TEST(Text, InvalidUtf8IsRecognisedAndReplaced) {
         SCOPED_TRACE(c.bytes);
         EXPECT_EQ(is_valid_utf8(c.bytes), c.valid);
         EXPECT_EQ(utf8_lossy(c.bytes), c.lossy);
+    }
+}
+
+TEST(Text, TheReaderTakesWellFormedCharactersWhole) {
+    const std::vector<std::pair<std::string, CodePoint>> cases = {
+        {"a", {U'a', 1}},
+        {std::string("\0", 1), {0, 1}},
+        {"\xC2\x80", {0x80, 2}},
+        {"\xE0\xA0\x80", {0x800, 3}},
+        {"\xED\x9F\xBF", {0xD7FF, 3}},
+        {"\xEE\x80\x80", {0xE000, 3}},
+        {"\xF0\x90\x80\x80", {0x10000, 4}},
+        {"\xF4\x8F\xBF\xBF", {0x10FFFF, 4}},
+    };
+    for (const auto& [bytes, expected] : cases) {
+        SCOPED_TRACE(bytes);
+        const CodePoint read = first_code_point(bytes + "z");
+        EXPECT_EQ(read.value, expected.value);
+        EXPECT_EQ(read.size, expected.size);
+    }
+}
+
+TEST(Text, TheReaderRefusesWhatIsNotWellFormed) {
+    // Each is read as one U+FFFD taking `size` bytes; reading then goes on after them.
+    const std::vector<std::pair<std::string, std::size_t>> cases = {
+        {"\xC0\x80", 1},          // overlong two-byte form of U+0000: C0 starts nothing
+        {"\xE0\x80\x80", 3},      // overlong three-byte form of U+0000
+        {"\xF0\x80\x80\x80", 4},  // overlong four-byte form of U+0000
+        {"\xED\xA0\x80", 3},      // U+D800, a surrogate
+        {"\xED\xBF\xBF", 3},      // U+DFFF, a surrogate
+        {"\xF4\x90\x80\x80", 4},  // U+110000, above the last character
+        {"\xF5\x80\x80\x80", 1},  // a lead byte of no sequence
+        {"\xE2\x82", 2},          // cut short
+        {"\xF0\x9F\x98", 3},      // cut short
+        {"\x80", 1},              // a continuation byte alone
+        {"\xFF", 1},
+    };
+    for (const auto& [bytes, size] : cases) {
+        SCOPED_TRACE(bytes);
+        const CodePoint read = first_code_point(bytes + "z");
+        EXPECT_EQ(read.value, replacement_character);
+        EXPECT_EQ(read.size, size);
+        EXPECT_FALSE(is_valid_utf8(bytes));
+        EXPECT_EQ(code_points(bytes + "z").back(), U'z');
     }
 }
 

@@ -79,8 +79,8 @@ TEST(TomlReportTest, FormatConfigurationWritesSevenLinesWithoutAFinalLineFeed) {
         .version = 1,
         .default_uid = 1000,
         .flags = 7,
-        .default_environment_values = {"\"HOSTTYPE=x86_64\"", "\"LANG=en_US.UTF-8\"",
-                                       "\"TERM=xterm-256color\""},
+        .default_environment_values = {"HOSTTYPE=x86_64", "LANG=en_US.UTF-8",
+                                       "TERM=xterm-256color"},
     };
 
     EXPECT_EQ(format_configuration(configuration),
@@ -110,13 +110,14 @@ TEST(TomlReportTest, NumbersAreWrittenInPlainDecimalUpToTheLargest) {
     EXPECT_EQ(lines[2], "default_uid = 4294967295");
 }
 
-TEST(TomlReportTest, TheEnvironmentLineJoinsTheQuotedStringsAsTheyCame) {
+TEST(TomlReportTest, TheEnvironmentLineQuotesEachStringInWslsOrder) {
     const std::vector<std::pair<Lines, std::string>> cases = {
         {{}, "default_environment_values = []"},
-        {{"\"A=1\""}, "default_environment_values = [\"A=1\"]"},
-        {{"\"A=1\"", "\"\"", "\"B=2\""}, "default_environment_values = [\"A=1\", \"\", \"B=2\"]"},
-        {{"\"SAY=\\\"hi\\\"\"", "\"WSLENV=A\\\\B\""},
-         "default_environment_values = [\"SAY=\\\"hi\\\"\", \"WSLENV=A\\\\B\"]"},
+        {{"A=1"}, "default_environment_values = [\"A=1\"]"},
+        {{"A=1", "", "B=2"}, "default_environment_values = [\"A=1\", \"\", \"B=2\"]"},
+        {{"SAY=\"hi\"", "WSLENV=A\\B", "CONTROL=\t\x01"},
+         "default_environment_values = [\"SAY=\\\"hi\\\"\", \"WSLENV=A\\\\B\", "
+         "\"CONTROL=\\t\\u0001\"]"},
     };
     for (const auto& [values, line] : cases) {
         SCOPED_TRACE(line);

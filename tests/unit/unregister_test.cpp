@@ -13,7 +13,7 @@
 namespace quelp::commands {
 namespace {
 
-using testing::run_handler;
+using testing::run_command;
 using testing::wsl_function_calls;
 using Lines = std::vector<std::string>;
 
@@ -25,7 +25,7 @@ TEST_F(UnregisterTest, UnregisterRemovesARegisteredDistroByItsNameAsTypedAndWrit
         SCOPED_TRACE(name);
         fake = {};
 
-        const auto run = run_handler(run_unregister, {"unregister", name});
+        const auto run = run_command({"unregister", name});
 
         EXPECT_EQ(run.output, "");
         EXPECT_EQ(run.error, "");
@@ -55,7 +55,7 @@ TEST_F(UnregisterTest, UnregisterReportsAFailedUnregistrationWithTheBindingsText
         fake = {};
         c.script(fake);
 
-        const auto run = run_handler(run_unregister, {"unregister", "Debian"});
+        const auto run = run_command({"unregister", "Debian"});
 
         EXPECT_EQ(run.output, "");
         EXPECT_EQ(run.error, "I cannot unregister \"Debian\"\nError: " + c.error_text + "\n");

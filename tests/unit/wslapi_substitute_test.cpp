@@ -100,8 +100,7 @@ TEST_F(WslapiAgainstSubstitute, ADistroIsReadConfiguredLaunchedAndUnregistered) 
     EXPECT_EQ(before->version, 2u);
     EXPECT_EQ(before->default_uid, 0u);
     EXPECT_EQ(before->flags, 7u);
-    EXPECT_EQ(before->default_environment_values,
-              (Lines{"\"HOSTTYPE=x86_64\"", "\"WSLENV=A\\\\B\""}));
+    EXPECT_EQ(before->default_environment_values, (Lines{"HOSTTYPE=x86_64", "WSLENV=A\\B"}));
 
     DistroConfiguration changed = *before;
     changed.default_uid = 1000;

@@ -10,7 +10,6 @@
 #include "fake_loader.h"
 #include "sys/error_text.h"
 #include "wsl/hresult.h"
-#include "wsl/toml_string.h"
 
 namespace quelp::wsl {
 namespace {
@@ -36,7 +35,7 @@ const DistroConfiguration debian_configuration = {
     .version = 1,
     .default_uid = 1000,
     .flags = 5,
-    .default_environment_values = {"\"HOSTTYPE=x86_64\""},
+    .default_environment_values = {"HOSTTYPE=x86_64"},
 };
 
 const std::vector<Operation>& every_operation() {
@@ -281,7 +280,7 @@ TEST_F(WslapiTest, GetDistroConfigurationReadsTheRecordThenReleasesEachStringThe
     EXPECT_EQ(configuration->default_uid, 1000u);
     EXPECT_EQ(configuration->flags, 7u);
     EXPECT_EQ(configuration->default_environment_values,
-              (Lines{"\"HOSTTYPE=x86_64\"", "\"LANG=en_US.UTF-8\""}));
+              (Lines{"HOSTTYPE=x86_64", "LANG=en_US.UTF-8"}));
     EXPECT_EQ(fake.log, (Lines{
                             "find wslapi WslGetDistributionConfiguration",
                             "WslGetDistributionConfiguration(\"dEBIAN\")",
@@ -344,7 +343,7 @@ TEST_F(WslapiTest, GetDistroConfigurationKeepsOnlyTheThreeChangeableFlags) {
     }
 }
 
-TEST_F(WslapiTest, EnvironmentStringsBecomeTomlBasicStringsReadWithReplacementCharacters) {
+TEST_F(WslapiTest, EnvironmentStringsAreReadAsUtf8WithReplacementCharacters) {
     const Wslapi wsl = create();
     fake.environment = {
         "WSLENV=A\\B",
@@ -358,11 +357,11 @@ TEST_F(WslapiTest, EnvironmentStringsBecomeTomlBasicStringsReadWithReplacementCh
 
     ASSERT_TRUE(configuration.has_value()) << error_text(configuration);
     EXPECT_EQ(configuration->default_environment_values, (Lines{
-                                                             "\"WSLENV=A\\\\B\"",
-                                                             "\"SAY=\\\"hi\\\"\"",
-                                                             "\"CONTROL=\\t\\n\\u0001\\u007F\"",
-                                                             "\"BROKEN=\xEF\xBF\xBD\xEF\xBF\xBD\"",
-                                                             "\"LANG=fran\xC3\xA7\x61is\"",
+                                                             "WSLENV=A\\B",
+                                                             "SAY=\"hi\"",
+                                                             "CONTROL=\t\n\x01\x7F",
+                                                             "BROKEN=\xEF\xBF\xBD\xEF\xBF\xBD",
+                                                             "LANG=fran\xC3\xA7\x61is",
                                                          }));
     EXPECT_EQ(fake.unreleased(), Lines{});
 }
@@ -378,7 +377,7 @@ TEST_F(WslapiTest, ConfigureDistroPassesTheUidAndFlagsAsTheyStandInTheRecord) {
          .version = 1,
          .default_uid = 1000,
          .flags = 7,
-         .default_environment_values = {"\"A=1\"", "\"B=2\""}},
+         .default_environment_values = {"A=1", "B=2"}},
         {.name = "Debian",
          .version = 0,
          .default_uid = 0xFFFFFFFF,
@@ -438,23 +437,6 @@ TEST(FormatHresult, WritesUpperCaseDigitsPaddedToEightCharactersNeverCut) {
     for (const auto& [hresult, text] : cases) {
         SCOPED_TRACE(text);
         EXPECT_EQ(format_hresult(hresult), text);
-    }
-}
-
-TEST(QuoteTomlString, EscapesQuotesBackslashesAndControlCharactersOnly) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"", "\"\""},
-        {"HOSTTYPE=x86_64", "\"HOSTTYPE=x86_64\""},
-        {"a\"b", "\"a\\\"b\""},
-        {"C:\\Windows", "\"C:\\\\Windows\""},
-        {"\b\t\n\f\r", "\"\\b\\t\\n\\f\\r\""},
-        {std::string("\0\x01\x1B\x1F\x7F", 5), "\"\\u0000\\u0001\\u001B\\u001F\\u007F\""},
-        {" ~'", "\" ~'\""},
-        {"\xC2\x80\xE2\x82\xAC\xF0\x9F\x98\x80", "\"\xC2\x80\xE2\x82\xAC\xF0\x9F\x98\x80\""},
-    };
-    for (const auto& [text, quoted] : cases) {
-        SCOPED_TRACE(quoted);
-        EXPECT_EQ(quote_toml_string(text), quoted);
     }
 }
 

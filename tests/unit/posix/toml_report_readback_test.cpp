@@ -18,7 +18,7 @@
 namespace quelp::commands {
 namespace {
 
-using testing::run_handler;
+using testing::run_command;
 using Lines = std::vector<std::string>;
 
 struct Values {
@@ -37,7 +37,7 @@ class TomlReportReadbackTest : public testing::FakeWslTest {
         fake.default_uid = values.default_uid;
         fake.flags = values.flags;
         fake.environment = values.environment;
-        const auto run = run_handler(run_get_configuration, {"get-configuration", name});
+        const auto run = run_command({"get-configuration", name});
         EXPECT_EQ(run.error, "");
         EXPECT_EQ(run.status, 0);
         return run.output;

@@ -18,7 +18,7 @@ std::vector<std::wstring> system_split(const std::wstring& command_line) {
     int count = 0;
     wchar_t** words = ::CommandLineToArgvW(command_line.c_str(), &count);
     std::vector<std::wstring> result(words, words + count);
-    ::LocalFree(words);
+    ::LocalFree(static_cast<void*>(words));
     return result;
 }
 

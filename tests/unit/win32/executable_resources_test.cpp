@@ -8,6 +8,7 @@
 #include "support/environment.h"
 #include "sys/text.h"
 #include "sys/win32/wide.h"
+#include "version.h"
 
 namespace quelp::sys {
 namespace {
@@ -28,8 +29,8 @@ TEST(ExecutableResources, QuelpCarriesItsVersionInformation) {
     ASSERT_GT(size, 0u);
     std::vector<char> block(size);
     ASSERT_TRUE(::GetFileVersionInfoW(quelp.c_str(), 0, size, block.data()));
-    EXPECT_EQ(version_string(block, L"FileVersion"), "0.1.4");
-    EXPECT_EQ(version_string(block, L"ProductVersion"), "0.1.4");
+    EXPECT_EQ(version_string(block, L"FileVersion"), QUELP_VERSION);
+    EXPECT_EQ(version_string(block, L"ProductVersion"), QUELP_VERSION);
     EXPECT_EQ(version_string(block, L"FileDescription"),
               "A tweaker for Windows Subsystem for Linux distros");
     EXPECT_EQ(version_string(block, L"OriginalFilename"), "quelp.exe");

@@ -1,6 +1,6 @@
-#include "wsl/toml_string.h"
+#include "commands/toml_string.h"
 
-namespace quelp::wsl {
+namespace quelp::commands {
 namespace {
 
 void append_unicode_escape(std::string& out, unsigned char byte) {
@@ -55,4 +55,4 @@ std::string quote_toml_string(std::string_view text) {
     return quoted;
 }
 
-}  // namespace quelp::wsl
+}  // namespace quelp::commands

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "sys/host.h"
+
+// An in-memory stand-in for the file system and the processes that register uses: it answers
+// from a map of paths, as a test scripts it, and keeps a log of what was done to it.
+namespace quelp::testing {
+
+class FakeHost final : public sys::Host {
+  public:
+    enum class Kind { file, folder };
+
+    // What exists, by path as given to the host. The host's operations are const, as the
+    // system's are; what they change is the fake's record of the world.
+    mutable std::map<std::string, Kind> objects;
+    // The canonical form of a path; a path that exists but has none here is its own.
+    std::map<std::string, std::string> canonical;
+    std::string executable = "C:\\Programs\\quelp.exe";
+
+    // What fails: the error text of making a folder tree or a hard link, the fault of reading a
+    // path's canonical form (by path), the executable's path or running a program.
+    std::optional<std::string> folder_tree_error;
+    std::optional<std::string> hard_link_error;
+    std::map<std::string, sys::Fault> path_faults;
+    std::optional<sys::Fault> executable_fault;
+    std::optional<sys::Fault> run_fault;
+    std::uint32_t exit_code = 0;  // what a program that runs ends with
+
+    // What was done, in order: "mkdir D", "link EXISTING LINK", "run PATH [ARGUMENT]...", each
+    // argument in brackets.
+    mutable std::vector<std::string> log;
+
+    bool exists(const std::string& path) const override;
+    bool is_regular_file(const std::string& path) const override;
+    bool is_folder(const std::string& path) const override;
+    std::expected<void, Error> create_folder_tree(const std::string& path) const override;
+    std::expected<std::string, sys::Fault> canonical_path(const std::string& path) const override;
+    std::expected<std::string, sys::Fault> executable_path() const override;
+    std::expected<void, Error> create_hard_link(const std::string& existing,
+                                                const std::string& link) const override;
+    std::expected<std::uint32_t, sys::Fault> run_program(
+        const std::string& path, std::span<const std::string> arguments) const override;
+};
+
+}  // namespace quelp::testing
