@@ -117,6 +117,10 @@ std::optional<Outcome> read_long(LevelReading& reading, const sys::CommandLineWo
     }
     const auto attached =
         equals == std::string_view::npos ? std::nullopt : std::optional(text.substr(equals + 1));
+    // Taking "--flag=no" as the flag would do the opposite of what was asked.
+    if (argument->kind == ArgumentKind::flag && attached) {
+        return value_given_to_flag(reading.level, reading.arguments, *argument, *attached);
+    }
     return take_switch(reading, *argument, attached, word.is_unicode);
 }
 

@@ -114,6 +114,12 @@ Outcome empty_value(const Level& level, const ParsedArgs& recorded, const Argume
                        "' requires a value but none was supplied" + usage_block(level, recorded));
 }
 
+Outcome value_given_to_flag(const Level& level, const ParsedArgs& recorded, const Argument& flag,
+                            std::string_view value) {
+    return usage_error("error: The argument '" + display_form(flag) + "' takes no value, but '" +
+                       std::string(value) + "' was given" + usage_block(level, recorded));
+}
+
 Outcome invalid_value(const Argument& option, std::string_view message) {
     return usage_error("error: Invalid value for '" + display_form(option) +
                        "': " + std::string(message) + "\n");

@@ -30,6 +30,10 @@ Outcome unknown_help_subcommand(std::string_view run_name, std::string_view word
 Outcome missing_required_arguments(const Level& level, const ParsedArgs& recorded,
                                    std::span<const Argument* const> missing);
 Outcome empty_value(const Level& level, const ParsedArgs& recorded, const Argument& option);
+// For a flag written with a value attached, as in "--flag=value"; `value` is what follows the
+// first "=".
+Outcome value_given_to_flag(const Level& level, const ParsedArgs& recorded, const Argument& flag,
+                            std::string_view value);
 Outcome invalid_value(const Argument& option, std::string_view message);
 Outcome given_more_than_once(const Level& level, const ParsedArgs& recorded,
                              const Argument& argument);

@@ -9,10 +9,11 @@
 // File-system operations on paths given as UTF-8 text. Metadata queries follow links.
 namespace quelp::sys {
 
-// True when the object exists and is neither a folder nor a reparse point.
+// True when the object exists and is a regular file; on Windows any file that is not a folder,
+// whatever reparse point it still carries (a placeholder of cloud storage, a deduplicated file).
 bool is_regular_file(const std::string& path);
 bool exists(const std::string& path);
-// True when the object is a folder and not a reparse point.
+// True when the object is a folder, on Windows whatever reparse point it still carries.
 bool is_folder(const std::string& path);
 
 // Creates the folder and every missing folder above it. A folder that exists at the end counts as
@@ -21,7 +22,8 @@ bool is_folder(const std::string& path);
 [[nodiscard]] std::expected<void, Error> create_folder_tree(const std::string& path);
 
 // The absolute path of the object with every link resolved; on Windows in the extended-length
-// form that begins with \\?\.
+// form that begins with \\?\. On a Windows volume that cannot name itself, it is the full path
+// of `path`, with links left as they are.
 [[nodiscard]] std::expected<std::string, Fault> canonical_path(const std::string& path);
 
 // The full path of the running executable as the system reports it.

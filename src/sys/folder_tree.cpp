@@ -14,9 +14,9 @@ std::expected<void, Error> create_once_more(const std::string& path) {
     return std::unexpected(Error{system_error_text(created.error().code)});
 }
 
-}  // namespace
-
-std::expected<void, Error> create_folder_tree(const std::string& path) {
+// `path` and every missing folder above it. The empty path is the working directory, which
+// exists: it is what a relative name has above it.
+std::expected<void, Error> create_tree(const std::string& path) {
     if (path.empty()) {
         return {};
     }
@@ -34,10 +34,20 @@ std::expected<void, Error> create_folder_tree(const std::string& path) {
     if (!parent) {
         return std::unexpected(Error{"failed to create whole tree"});
     }
-    if (auto made = create_folder_tree(std::string(*parent)); !made) {
+    if (auto made = create_tree(std::string(*parent)); !made) {
         return made;
     }
     return create_once_more(path);
+}
+
+}  // namespace
+
+std::expected<void, Error> create_folder_tree(const std::string& path) {
+    // An empty path names no folder to create, and nothing is above it.
+    if (path.empty()) {
+        return std::unexpected(Error{"failed to create whole tree"});
+    }
+    return create_tree(path);
 }
 
 }  // namespace quelp::sys

@@ -27,7 +27,8 @@ class Host {
         const std::string& path) const = 0;
 
     // The absolute path of the object with every link resolved; on Windows in the
-    // extended-length form that begins with \\?\.
+    // extended-length form that begins with \\?\ (on a volume that cannot name itself, the full
+    // path of `path`, links left as they are).
     [[nodiscard]] virtual std::expected<std::string, Fault> canonical_path(
         const std::string& path) const = 0;
 

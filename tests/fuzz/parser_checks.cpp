@@ -64,6 +64,8 @@ const std::vector<DeclaredLongNames> declared_long_names = {
 const Texts long_names = {"src",     "dest",    "default-uid", "flags",
                           "command", "use-cwd", "help",        "version"};
 
+const Texts flag_display_forms = {"--use-cwd", "--help", "--version"};
+
 const Texts validator_messages = {"A 64-bit unsigned integer is expected",
                                   "3 binary digits are expected"};
 
@@ -127,6 +129,8 @@ std::vector<Pattern> usage_error_patterns(std::string_view run_name) {
          one_or_more(missing_lines), usage},
         {fixed("error: The argument '"), display_form,
          fixed("' requires a value but none was supplied"), usage},
+        {fixed("error: The argument '"), one_of(flag_display_forms),
+         fixed("' takes no value, but '"), any_text(), fixed("' was given"), usage},
         {fixed("error: Invalid value for '"), display_form, fixed("': "),
          one_of(validator_messages), fixed("\n")},
         {fixed("error: The argument '"), display_form,

@@ -44,6 +44,12 @@ TEST_F(Files, FolderTreeCreatesEveryMissingLevelAndAcceptsAnExistingOne) {
     EXPECT_TRUE(create_folder_tree(deep).has_value());
 }
 
+TEST_F(Files, FolderTreeOfTheEmptyPathFailsForWantOfAnythingAboveIt) {
+    const auto created = create_folder_tree("");
+    ASSERT_FALSE(created.has_value());
+    EXPECT_EQ(created.error().text, "failed to create whole tree");
+}
+
 TEST_F(Files, FolderTreeFailsWithTheSystemTextWhereAFileStandsInTheWay) {
     write(in_folder("file"), "x");
     const auto created = create_folder_tree(join_path(in_folder("file"), "sub"));

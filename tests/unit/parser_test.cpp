@@ -231,7 +231,10 @@ TEST(Parser, ReportsAWrongWordBeforeALaterHelpOrVersionFlag) {
         {{"tool", "copy", "a", "-h", "-x"}, copy_help, ""},
         {{"tool", "copy", "-fh", "-m", "long"}, copy_help, ""},
         {{"tool", "copy", "-k", "-h"}, copy_help, ""},
-        {{"tool", "copy", "--help=no"}, copy_help, ""},
+        {{"tool", "copy", "a", "--force=no", "-h"},
+         "",
+         "error: The argument '--force' takes no value, but 'no' was given" +
+             std::string(copy_usage)},
         {{"tool", "copy", "-V", "-x"}, "tool-copy \n", ""},
         {{"tool", "-V", "copy"}, "tool 3\n", ""},
     };
@@ -241,6 +244,80 @@ TEST(Parser, ReportsAWrongWordBeforeALaterHelpOrVersionFlag) {
         EXPECT_EQ(written.output, c.output);
         EXPECT_EQ(written.error, c.error);
     }
+}
+
+TEST(Parser, RefusesAValueAttachedToTheLongNameOfAFlagWhenTheWordIsRead) {
+    const std::string program_usage =
+        "\n\nUSAGE:\n    tool [SUBCOMMAND]\n\nFor more information try --help\n";
+    const std::string list_usage = "\n\nUSAGE:\n    tool list\n\nFor more information try --help\n";
+    struct Case {
+        std::vector<sys::CommandLineWord> words;
+        std::string_view flag;
+        std::string_view value;
+        std::string_view usage;
+    };
+    const Case cases[] = {
+        {{{"tool"}, {"copy"}, {"a"}, {"-kK"}, {"--force=no"}}, "--force", "no", copy_usage},
+        {{{"tool"}, {"copy"}, {"a"}, {"-kK"}, {"--force="}}, "--force", "", copy_usage},
+        {{{"tool"}, {"copy"}, {"a"}, {"-kK"}, {"--force=="}}, "--force", "=", copy_usage},
+        {{{"tool"}, {"copy"}, {"a"}, {"--force=no=yes"}}, "--force", "no=yes", copy_usage},
+        {{{"tool"}, {"copy"}, {"a"}, {"---verbose=1"}}, "--verbose", "1", copy_usage},
+        {{{"tool"}, {"copy"}, {"a"}, {"--force=\xC3\xA9t\xC3\xA9"}},
+         "--force",
+         "\xC3\xA9t\xC3\xA9",
+         copy_usage},
+        {{{"tool"}, {"copy"}, {"a"}, {"--force=\xEF\xBF\xBD", false}},
+         "--force",
+         "\xEF\xBF\xBD",
+         copy_usage},
+        {{{"tool"}, {"--help=x"}}, "--help", "x", program_usage},
+        {{{"tool"}, {"--version=1"}}, "--version", "1", program_usage},
+        {{{"tool"}, {"copy"}, {"--help=x"}}, "--help", "x", copy_usage},
+        {{{"tool"}, {"copy"}, {"--version=1"}}, "--version", "1", copy_usage},
+        {{{"tool"}, {"list"}, {"--help="}}, "--help", "", list_usage},
+        // The first wrong word wins: the checks after the last word come later.
+        {{{"tool"}, {"copy"}, {"--force=no"}, {"--bogus"}}, "--force", "no", copy_usage},
+        {{{"tool"}, {"copy"}, {"a"}, {"-f"}, {"--force=no"}}, "--force", "no", copy_usage},
+        {{{"tool"}, {"copy"}, {"a"}, {"-k"}, {"--force=no"}}, "--force", "no", copy_usage},
+        {{{"tool"}, {"copy"}, {"a"}, {"-m"}, {"long"}, {"--force=no"}},
+         "--force",
+         "no",
+         copy_usage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.back().text);
+        const testing::Written written = run_parser(tool, c.words);
+        EXPECT_EQ(written.output, "");
+        EXPECT_EQ(written.error, "error: The argument '" + std::string(c.flag) +
+                                     "' takes no value, but '" + std::string(c.value) +
+                                     "' was given" + std::string(c.usage));
+        EXPECT_EQ(written.exit_status, 1);
+    }
+}
+
+TEST(Parser, AnEarlierWrongWordIsReportedBeforeAValueAttachedToAFlag) {
+    EXPECT_EQ(run_parser(tool, {"tool", "copy", "a", "--bogus", "--force=no"}).error,
+              "error: Found argument '--bogus' which wasn't expected, or isn't valid in this "
+              "context" +
+                  std::string(copy_usage));
+    EXPECT_EQ(run_parser(tool, {"tool", "copy", "a", "-fx", "--force=no"}).error,
+              "error: Found argument '-x' which wasn't expected, or isn't valid in this context" +
+                  std::string(copy_usage));
+    const std::string copy_help = run_parser(tool, {"tool", "copy", "--help"}).output;
+    EXPECT_EQ(run_parser(tool, {"tool", "copy", "a", "-h", "--force=no"}).output, copy_help);
+}
+
+TEST(Parser, FlagLettersInAClusterTakeNoAttachedValue) {
+    for (const std::string_view cluster : {"-fkK", "-vfkK", "-fvk=K"}) {
+        SCOPED_TRACE(cluster);
+        const ParsedArgs program = parsed_copy({"a", cluster});
+        ASSERT_NE(program.subcommand(), nullptr);
+        EXPECT_TRUE(program.subcommand()->has("force"));
+        EXPECT_EQ(program.subcommand()->value("force"), std::nullopt);
+    }
+    EXPECT_EQ(run_parser(tool, {"tool", "copy", "a", "-kK", "-f=no"}).error,
+              "error: Found argument '-=' which wasn't expected, or isn't valid in this context" +
+                  std::string(copy_usage));
 }
 
 TEST(Parser, NamesTheUnexpectedPartOfAWord) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "sys/error_text.h"
+#include "sys/message_language.h"
 #include "sys/win32/wide.h"
 
 namespace quelp::sys {
@@ -11,8 +12,12 @@ namespace {
 // Codes with this bit set are NTSTATUS values carried as Win32 codes; their messages live in
 // ntdll's message table.
 constexpr std::uint32_t ntstatus_bit = 0x10000000;
-constexpr DWORD system_default_language = 0x0800;
 constexpr DWORD message_buffer_units = 2048;
+
+static_assert(system_default_language == MAKELANGID(LANG_NEUTRAL, SUBLANG_SYS_DEFAULT));
+static_assert(any_language == MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
+static_assert(mui_file_not_found_error == ERROR_MUI_FILE_NOT_FOUND);
+static_assert(resource_language_not_found_error == ERROR_RESOURCE_LANG_NOT_FOUND);
 
 bool is_white_space(wchar_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
@@ -32,8 +37,14 @@ std::string message_of(std::uint32_t code) {
         }
     }
     wchar_t buffer[message_buffer_units];
-    DWORD length = ::FormatMessageW(flags, source, message_id, system_default_language, buffer,
-                                    message_buffer_units, nullptr);
+    const auto look_up = [&](DWORD language) {
+        return ::FormatMessageW(flags, source, message_id, language, buffer, message_buffer_units,
+                                nullptr);
+    };
+    DWORD length = look_up(system_default_language);
+    if (length == 0 && worth_looking_up_in_any_language(::GetLastError())) {
+        length = look_up(any_language);
+    }
     if (length == 0) {
         return "OS Error " + std::to_string(code) + " (FormatMessageW() returned error " +
                std::to_string(::GetLastError()) + ")";

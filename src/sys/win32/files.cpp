@@ -4,15 +4,18 @@
 
 #include "sys/create_folder.h"
 #include "sys/error_text.h"
+#include "sys/file_kind.h"
 #include "sys/files.h"
+#include "sys/final_path_fallback.h"
+#include "sys/system_path.h"
 #include "sys/win32/handle.h"
 #include "sys/win32/wide.h"
 
 namespace quelp::sys {
 namespace {
 
-// Paths up to this length work with every file function without the extended-length form.
-constexpr std::size_t longest_plain_path = 247;
+static_assert(folder_attribute == FILE_ATTRIBUTE_DIRECTORY);
+static_assert(more_data_error == ERROR_MORE_DATA);
 
 // The longest path that Windows handles, in UTF-16 units.
 constexpr std::size_t longest_path = 32768;
@@ -40,24 +43,32 @@ std::optional<std::wstring> read_growing(Query query) {
     }
 }
 
-// The path in a form that the file functions take at any length: a long absolute path is
-// turned into the extended-length form (\\?\C:\... or \\?\UNC\server\share\...).
-std::wstring to_system_path(std::string_view path) {
-    std::wstring wide = to_wide(path);
-    if (wide.size() <= longest_plain_path || wide.starts_with(L"\\\\?\\") ||
-        wide.starts_with(L"\\\\.\\")) {
-        return wide;
-    }
-    auto full = read_growing([&](wchar_t* buffer, DWORD size) {
-        return ::GetFullPathNameW(wide.c_str(), size, buffer, nullptr);
+std::optional<std::wstring> full_path_of(const std::wstring& path) {
+    return read_growing([&](wchar_t* buffer, DWORD size) {
+        return ::GetFullPathNameW(path.c_str(), size, buffer, nullptr);
     });
-    if (!full) {
+}
+
+// The full path of `path` in the form that `form` gives a full path; a verbatim path, which the
+// system takes as it is, unchanged. None when the path has no full path.
+std::optional<std::wstring> full_path_as(std::string_view path,
+                                         std::u16string (*form)(std::u16string_view)) {
+    std::wstring wide = to_wide(path);
+    if (is_verbatim_path(as_utf16(wide))) {
         return wide;
     }
-    if (full->starts_with(L"\\\\")) {
-        return L"\\\\?\\UNC\\" + full->substr(2);
+    const auto full = full_path_of(wide);
+    if (!full) {
+        return std::nullopt;
     }
-    return L"\\\\?\\" + *full;
+    return as_wide(form(as_utf16(*full)));
+}
+
+// The path in a form that the file functions take at any length: the full path, in the
+// extended-length form when it is long. The length that counts is the full path's, because a
+// short relative path resolves past the plain limit under a deep working folder.
+std::wstring to_system_path(std::string_view path) {
+    return full_path_as(path, system_path).value_or(to_wide(path));
 }
 
 UniqueHandle open_for_metadata(const std::string& path) {
@@ -117,8 +128,7 @@ std::expected<std::string, Fault> text_of(const std::wstring& path) {
 
 bool is_regular_file(const std::string& path) {
     const auto attributes = attributes_of(path);
-    return attributes &&
-           (*attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+    return attributes && file_kind(*attributes) == FileKind::regular_file;
 }
 
 bool exists(const std::string& path) {
@@ -127,8 +137,7 @@ bool exists(const std::string& path) {
 
 bool is_folder(const std::string& path) {
     const auto attributes = attributes_of(path);
-    return attributes && (*attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-           (*attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+    return attributes && file_kind(*attributes) == FileKind::folder;
 }
 
 std::expected<void, CreateFolderFailure> create_folder(const std::string& path) {
@@ -149,8 +158,12 @@ std::expected<std::string, Fault> canonical_path(const std::string& path) {
     auto final_path = read_growing([&](wchar_t* buffer, DWORD size) {
         return ::GetFinalPathNameByHandleW(file.get(), buffer, size, 0);
     });
-    if (!final_path && ::GetLastError() == ERROR_MORE_DATA) {
-        final_path = final_path_from_parts(file.get(), path);
+    if (!final_path) {
+        // On a volume that cannot name itself, the full path as opened, its links left as they
+        // are: the system cannot say where they lead there.
+        final_path = final_path_fallback(::GetLastError()) == FinalPathFallback::from_parts
+                         ? final_path_from_parts(file.get(), path)
+                         : full_path_as(path, extended_length_path);
     }
     if (!final_path) {
         return std::unexpected(Fault{"GetFinalPathNameByHandleW", ::GetLastError()});

@@ -1,11 +1,20 @@
 #include <windows.h>
 
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "sys/child_start.h"
 #include "sys/process.h"
 #include "sys/win32/handle.h"
 #include "sys/win32/wide.h"
 
 namespace quelp::sys {
 namespace {
+
+static_assert(extended_startup_info_flag == EXTENDED_STARTUPINFO_PRESENT);
+static_assert(no_window_flag == CREATE_NO_WINDOW);
 
 // Appends one argument so that CommandLineToArgvW reads back exactly its text: in double quotes
 // when it is empty or holds a blank or a tab; a backslash before each double quote, and the
@@ -49,6 +58,54 @@ struct InheritedHandle {
     }
 };
 
+// The one owner of an attribute list that limits what a child inherits to the given handles.
+// The list refers to the array of handles, which it keeps.
+class InheritanceList {
+  public:
+    explicit InheritanceList(std::vector<HANDLE> handles) : handles_(std::move(handles)) {
+        SIZE_T size = 0;
+        ::InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+        storage_.resize(size);
+        auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage_.data());
+        if (!::InitializeProcThreadAttributeList(list, 1, 0, &size)) {
+            failure_ = Fault{"InitializeProcThreadAttributeList", ::GetLastError()};
+            return;
+        }
+        list_ = list;
+        if (!::UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
+                                         static_cast<void*>(handles_.data()),
+                                         handles_.size() * sizeof(HANDLE), nullptr, nullptr)) {
+            failure_ = Fault{"UpdateProcThreadAttribute", ::GetLastError()};
+        }
+    }
+    InheritanceList(const InheritanceList&) = delete;
+    InheritanceList& operator=(const InheritanceList&) = delete;
+    ~InheritanceList() {
+        if (list_ != nullptr) {
+            ::DeleteProcThreadAttributeList(list_);
+        }
+    }
+
+    [[nodiscard]] std::expected<LPPROC_THREAD_ATTRIBUTE_LIST, Fault> get() const {
+        if (failure_) {
+            return std::unexpected(*failure_);
+        }
+        return list_;
+    }
+
+  private:
+    std::vector<HANDLE> handles_;
+    std::vector<char> storage_;
+    LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
+    std::optional<Fault> failure_;
+};
+
+// True when this process is attached to a console, which a child started without one shares.
+bool has_console() {
+    DWORD process = 0;
+    return ::GetConsoleProcessList(&process, 1) != 0;
+}
+
 }  // namespace
 
 std::expected<std::uint32_t, Fault> run_program(const std::string& path,
@@ -62,15 +119,30 @@ std::expected<std::uint32_t, Fault> run_program(const std::string& path,
     const InheritedHandle input(STD_INPUT_HANDLE);
     const InheritedHandle output(STD_OUTPUT_HANDLE);
     const InheritedHandle error(STD_ERROR_HANDLE);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = input.handle.get();
-    startup.hStdOutput = output.handle.get();
-    startup.hStdError = error.handle.get();
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = input.handle.get();
+    startup.StartupInfo.hStdOutput = output.handle.get();
+    startup.StartupInfo.hStdError = error.handle.get();
+    // Only the standard handles are inherited: other inheritable handles of this process are
+    // none of the child's business, and would stay open for as long as it runs.
+    const std::array standard{input.handle.get(), output.handle.get(), error.handle.get()};
+    const std::vector<HANDLE> inherited = handles_to_inherit(standard);
+    std::optional<InheritanceList> inheritance;
+    if (!inherited.empty()) {
+        inheritance.emplace(inherited);
+        const auto list = inheritance->get();
+        if (!list) {
+            return std::unexpected(list.error());
+        }
+        startup.lpAttributeList = *list;
+    }
+    const DWORD flags = child_creation_flags(has_console(), !inherited.empty());
     PROCESS_INFORMATION started{};
-    if (!::CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                          nullptr, &startup, &started)) {
+    if (!::CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr,
+                          !inherited.empty(), flags, nullptr, nullptr, &startup.StartupInfo,
+                          &started)) {
         return std::unexpected(Fault{"CreateProcessW", ::GetLastError()});
     }
     const UniqueHandle process(started.hProcess);

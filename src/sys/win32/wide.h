@@ -11,14 +11,20 @@
 // The Win32 side of text: wchar_t is UTF-16 here.
 namespace quelp::sys {
 
-inline std::wstring to_wide(std::string_view utf8) {
-    const std::u16string utf16 = to_utf16(utf8);
+inline std::u16string_view as_utf16(std::wstring_view wide) {
+    return std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size());
+}
+
+inline std::wstring as_wide(std::u16string_view utf16) {
     return std::wstring(utf16.begin(), utf16.end());
 }
 
+inline std::wstring to_wide(std::string_view utf8) {
+    return as_wide(to_utf16(utf8));
+}
+
 inline std::optional<std::string> from_wide(std::wstring_view wide) {
-    return from_utf16(
-        std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
+    return from_utf16(as_utf16(wide));
 }
 
 }  // namespace quelp::sys

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "sys/child_start.h"
+
+namespace quelp::sys {
+namespace {
+
+void* handle(std::intptr_t value) {
+    return reinterpret_cast<void*>(value);
+}
+
+TEST(ChildStart, CreationFlagsAskForTheHandleListAndForNoWindowWithoutAConsole) {
+    struct Case {
+        bool has_console;
+        bool lists_handles;
+        std::uint32_t flags;
+    };
+    const std::vector<Case> cases = {
+        {true, true, 0x00080000},
+        {true, false, 0},
+        {false, true, 0x00080000 | 0x08000000},
+        {false, false, 0x08000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "console " << c.has_console << ", list " << c.lists_handles);
+        EXPECT_EQ(child_creation_flags(c.has_console, c.lists_handles), c.flags);
+    }
+}
+
+TEST(ChildStart, TheChildInheritsEachValidStandardHandleOnce) {
+    void* const invalid = handle(-1);
+    struct Case {
+        const char* what;
+        std::array<void*, 3> standard;
+        std::vector<void*> inherited;
+    };
+    const std::vector<Case> cases = {
+        {"three streams", {handle(4), handle(8), handle(12)}, {handle(4), handle(8), handle(12)}},
+        {"output and error the same", {handle(4), handle(8), handle(8)}, {handle(4), handle(8)}},
+        {"all the same", {handle(8), handle(8), handle(8)}, {handle(8)}},
+        {"no input", {nullptr, handle(8), handle(12)}, {handle(8), handle(12)}},
+        {"an invalid error stream", {handle(4), handle(8), invalid}, {handle(4), handle(8)}},
+        {"no streams at all", {nullptr, invalid, nullptr}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(handles_to_inherit(c.standard), c.inherited);
+    }
+}
+
+}  // namespace
+}  // namespace quelp::sys
