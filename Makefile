@@ -4,7 +4,8 @@
 #   make demo     a short session with quelp.exe under Wine against the substitute WSL
 #   make fuzz     the fuzzers, FUZZ_SECONDS seconds each (default 60)
 #   make bench    size and speed, each measured against an empty program in the same run
-#   make lint     clang-format, clang-tidy and shellcheck over the sources and scripts
+#   make lint     clang-format, clang-tidy and shellcheck over the sources and scripts, and the
+#                 CI workflows against their schema
 #   make release  build/release/quelp-0.1.4-windows-x86_64.zip and SHA256SUMS
 
 PACKAGES := cmake ninja-build g++ googletest libgtest-dev libgmock-dev libtomlplusplus-dev \
@@ -71,3 +72,4 @@ lint: packages
 	cmake --preset native
 	cmake --preset windows
 	cmake/lint build/native build/windows
+	cmake/lint-workflows
