@@ -6,16 +6,19 @@
 #   make bench    size and speed, each measured against an empty program in the same run
 #   make lint     clang-format, clang-tidy and shellcheck over the sources and scripts, and the
 #                 CI workflows against their schema
-#   make release  build/release/quelp-0.1.4-windows-x86_64.zip and SHA256SUMS
+#   make release  build/release: the zip, quelp.exe and SHA256SUMS; signed when SIGN_PKCS12 and
+#                 SIGN_PASSWORD_FILE are given (SIGN_TIMESTAMP_URL adds a time stamp), with winget
+#                 and Scoop manifests when RELEASE_URL is given (see cmake/release)
 
 PACKAGES := cmake ninja-build g++ googletest libgtest-dev libgmock-dev libtomlplusplus-dev \
             g++-mingw-w64-x86-64 wine wine64 valgrind
 # libstdc++ 12 offers std::expected only to compilers newer than Debian's default clang 14.
 FUZZ_PACKAGES := clang-19 libclang-rt-19-dev
 BENCH_PACKAGES := hyperfine valgrind strace
-RELEASE_PACKAGES := zip
+RELEASE_PACKAGES := zip osslsigncode openssl
+# The release tests also unpack the zip and read the manifests back with a YAML parser.
 # The benchmark's retry is tested under hyperfine.
-TEST_PACKAGES := $(RELEASE_PACKAGES) hyperfine
+TEST_PACKAGES := $(RELEASE_PACKAGES) unzip python3-yaml hyperfine
 LINT_PACKAGES := clang-tidy-19 clang-format shellcheck
 
 FUZZ_SECONDS ?= 60
@@ -63,6 +66,8 @@ bench: build
 	@cmake/install-packages $(BENCH_PACKAGES)
 	bench/run
 
+# make passes the variables of its command line (SIGN_PKCS12, SIGN_PASSWORD_FILE,
+# SIGN_TIMESTAMP_URL, RELEASE_URL, RELEASE_HOMEPAGE) to cmake/release in its environment.
 release: packages
 	@cmake/install-packages $(RELEASE_PACKAGES)
 	cmake/release
