@@ -55,4 +55,11 @@ std::optional<std::uint32_t> reported_flags() {
     return setting ? parse_unsigned(*setting, 10) : std::nullopt;
 }
 
+std::chrono::milliseconds registration_delay() {
+    const std::optional<std::string> setting = environment_variable("WSLSIM_REGISTER_MILLISECONDS");
+    const std::optional<std::uint32_t> milliseconds =
+        setting ? parse_unsigned(*setting, 10) : std::nullopt;
+    return std::chrono::milliseconds(milliseconds.value_or(0));
+}
+
 }  // namespace quelp::sim

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "hresult.h"
 
-// Failures and reports that a test asks for through the environment.
+// Failures, reports and delays that a test asks for through the environment.
 namespace quelp::sim {
 
 // The HRESULT that WSLSIM_FAIL=Function=0xHRESULT[,Function=0xHRESULT...] sets for the function;
@@ -16,5 +17,9 @@ std::optional<HResult> injected_failure(std::string_view function);
 // The flags that WSLSIM_REPORT_FLAGS=N makes WslGetDistributionConfiguration report instead of
 // the stored ones.
 std::optional<std::uint32_t> reported_flags();
+
+// How long WSLSIM_REGISTER_MILLISECONDS=N makes WslRegisterDistribution wait before it does
+// anything, as a large archive makes WSL's own registration take time.
+std::chrono::milliseconds registration_delay();
 
 }  // namespace quelp::sim

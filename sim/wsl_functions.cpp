@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "fault_injection.h"
@@ -45,6 +46,8 @@ bool folder_holds_distro(const std::vector<Distro>& distros, const std::string& 
 }
 
 HResult register_distribution(const char16_t* name, const char16_t* archive) {
+    // Before the state is locked, so that other processes go on using it meanwhile.
+    std::this_thread::sleep_for(registration_delay());
     const std::optional<std::string> caller = executable_path();
     const std::string name_text = argument_text(name);
     const std::string archive_text = argument_text(archive);

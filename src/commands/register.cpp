@@ -4,6 +4,7 @@
 #include "commands/handlers.h"
 #include "commands/messages.h"
 #include "sys/path.h"
+#include "sys/status_line.h"
 
 // WSL places a new distro in the folder of the executable that registers it. So the
 // registration is made only from an executable inside the destination folder: from anywhere
@@ -25,6 +26,15 @@ std::expected<std::string, sys::Fault> canonical_executable_folder(const sys::Ho
         return std::unexpected(sys::Fault{"the executable's path names no folder", 0});
     }
     return host.canonical_path(std::string(*folder));
+}
+
+// WSL can take minutes to unpack a large archive: meanwhile a console shows how long it has
+// taken, and the line is gone again before anything else is written.
+[[nodiscard]] std::expected<void, Error> register_showing_time(const wsl::Wslapi& wslapi,
+                                                               const std::string& name,
+                                                               const std::string& source) {
+    const sys::StatusLine status("Registering " + name + "...");
+    return wslapi.register_distro(name, source);
 }
 
 Outcome hand_off(const sys::Host& host, const RegisterRequest& request,
@@ -112,7 +122,7 @@ Outcome run_register(const wsl::Wslapi& wslapi, const sys::Host& host,
     if (!sys::same_path(paths->executable_folder, paths->destination)) {
         return hand_off(host, request, paths->executable, paths->destination);
     }
-    if (auto done = wslapi.register_distro(request.name, paths->source); !done) {
+    if (auto done = register_showing_time(wslapi, request.name, paths->source); !done) {
         return failed_operation(verb_phrase, request.name, done.error());
     }
     return silent();

@@ -1,0 +1,69 @@
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "sys/console.h"
+#include "sys/status_line.h"
+#include "sys/status_text.h"
+
+namespace quelp::sys {
+
+struct StatusLine::Ticker {
+    std::string label;
+    std::mutex mutex;
+    std::condition_variable stop_signal;
+    bool stop_requested = false;  // guarded by `mutex`
+    std::string shown;  // the line last written; read by the owner once the thread has ended
+    std::thread thread;
+
+    // Each second, counted from the start so that slow writes do not make it drift, the line
+    // with the time so far; until a stop is requested, which ends the wait at once.
+    void run() {
+        const auto start = std::chrono::steady_clock::now();
+        std::unique_lock lock(mutex);
+        for (std::uint64_t seconds = 1;; ++seconds) {
+            const auto due = start + std::chrono::seconds(seconds);
+            if (stop_signal.wait_until(lock, due, [this] { return stop_requested; })) {
+                return;
+            }
+            shown = status_rewrite(label, seconds);
+            write_text(Stream::error, shown);
+        }
+    }
+};
+
+StatusLine::StatusLine(std::string label) {
+    if (::isatty(STDERR_FILENO) == 0) {
+        return;
+    }
+    auto ticker = std::make_unique<Ticker>();
+    ticker->label = std::move(label);
+    try {
+        ticker->thread = std::thread(&Ticker::run, ticker.get());
+    } catch (const std::system_error&) {
+        return;  // no thread, no status line: the call itself goes on as ever
+    }
+    ticker_ = std::move(ticker);
+}
+
+StatusLine::~StatusLine() {
+    if (!ticker_) {
+        return;
+    }
+    {
+        const std::lock_guard lock(ticker_->mutex);
+        ticker_->stop_requested = true;
+    }
+    ticker_->stop_signal.notify_one();
+    ticker_->thread.join();
+    if (!ticker_->shown.empty()) {
+        write_text(Stream::error, status_erasure(ticker_->shown));
+    }
+}
+
+}  // namespace quelp::sys

@@ -1,0 +1,152 @@
+// The status line that a console shows while WSL registers a distro.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "quelp_test.h"
+
+namespace quelp::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Long enough for the status line to be shown twice, at one and at two seconds.
+constexpr const char* slow_registration_milliseconds = "2700";
+
+// What a terminal shows once it has taken in `transcript`: its lines, trailing blanks removed,
+// joined by line feeds, and where the cursor stands. It knows what the program and Wine's
+// console send: characters, carriage return, line feed and "erase to the end of the line"
+// (ESC [ K); any other control sequence, such as Wine's hiding of the cursor, shows nothing.
+struct Screen {
+    std::string text;
+    std::size_t cursor_column = 0;
+};
+
+std::size_t character_size(char lead) {
+    const auto byte = static_cast<unsigned char>(lead);
+    return byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+}
+
+Screen shown_on_terminal(const std::string& transcript) {
+    std::vector<std::vector<std::string>> lines(1);  // one character in each cell
+    std::size_t column = 0;
+    for (std::size_t i = 0; i < transcript.size();) {
+        std::vector<std::string>& line = lines.back();
+        if (transcript[i] == '\x1b') {
+            const std::size_t end =
+                std::min(transcript.find_first_of("ABCDEFGHJKSTfhlmnsu", i + 2), transcript.size());
+            if (end < transcript.size() && transcript[end] == 'K') {
+                line.resize(std::min(line.size(), column));
+            }
+            i = end + 1;
+        } else if (transcript[i] == '\r' || transcript[i] == '\n') {
+            if (transcript[i] == '\n') {
+                lines.emplace_back();
+            }
+            column = 0;
+            ++i;
+        } else {
+            const std::size_t size = character_size(transcript[i]);
+            if (line.size() <= column) {
+                line.resize(column + 1, " ");
+            }
+            line[column++] = transcript.substr(i, size);
+            i += size;
+        }
+    }
+    Screen screen{.text = "", .cursor_column = column};
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        std::string shown;
+        for (const std::string& cell : lines[n]) {
+            shown += cell;
+        }
+        screen.text += shown.substr(0, shown.find_last_not_of(' ') + 1);
+        screen.text += n + 1 < lines.size() ? "\n" : "";
+    }
+    return screen;
+}
+
+class StatusLine : public QuelpTest {
+  protected:
+    // A registration into `destination` in the work folder.
+    QuelpRun slow_registration(const std::string& name,
+                               const std::string& destination = "distro") const {
+        const fs::path archive = make_archive("rootfs.tar.gz");
+        QuelpRun run = run_here({"register", name, "-s", quelp.path_seen(archive), "-d",
+                                 quelp.path_seen(work_ / destination)});
+        run.environment = {{"LANG", "C.UTF-8"},
+                           {"WSLSIM_REGISTER_MILLISECONDS", slow_registration_milliseconds}};
+        return run;
+    }
+};
+
+TEST_F(StatusLine, AConsoleShowsTheTimeOfASlowRegistrationAndNothingIsLeftOfIt) {
+    // (Wine's console shows characters outside the Basic Multilingual Plane as U+FFFD, so the
+    // names keep within it.)
+    for (const std::string name : {"Alpine",
+                                   "D\xC3\xA9"
+                                   "bian \xE4\xB8\xAD"}) {
+        SCOPED_TRACE(name);
+        const std::string destination = "distro-" + std::to_string(name.size());
+        QuelpRun run = slow_registration(name, destination);
+        run.on_terminal = true;
+        const RunResult result = quelp.run(run);
+        EXPECT_NE(result.output.find("Registering " + name + "... 0:01"), std::string::npos)
+            << result.output;
+        EXPECT_NE(result.output.find("Registering " + name + "... 0:02"), std::string::npos)
+            << result.output;
+        const Screen screen = shown_on_terminal(result.output);
+        EXPECT_EQ(screen.text, "");
+        EXPECT_EQ(screen.cursor_column, 0u);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_TRUE(fs::exists(work_ / destination / "ext4.vhdx"));
+    }
+}
+
+TEST_F(StatusLine, TheStatusLineIsErasedWithBlanksOverItsWholeWidth) {
+    // Under Wine the console turns the blanks into its own "erase to the end of the line".
+    if (quelp.under_wine()) {
+        GTEST_SKIP() << "Wine's console rewrites what reaches the terminal";
+    }
+    QuelpRun run = slow_registration("Alpine");
+    run.on_terminal = true;
+    const RunResult result = quelp.run(run);
+    const std::size_t width = std::string("Registering Alpine... 0:02").size();
+    EXPECT_TRUE(result.output.ends_with("\r" + std::string(width, ' ') + "\r")) << result.output;
+}
+
+TEST_F(StatusLine, AMessageAfterASlowRegistrationStartsOnAClearedLine) {
+    QuelpRun run = slow_registration("Alpine");
+    run.environment.emplace_back("WSLSIM_FAIL", "WslRegisterDistribution=0x8004030B");
+    run.on_terminal = true;
+    const RunResult result = quelp.run(run);
+    EXPECT_NE(result.output.find("Registering Alpine... 0:01"), std::string::npos) << result.output;
+    EXPECT_EQ(shown_on_terminal(result.output).text,
+              "I cannot register \"Alpine\"\nError: HRESULT == 0x8004030B\n");
+    EXPECT_EQ(result.status, 1);
+}
+
+TEST_F(StatusLine, ARegistrationWithinASecondShowsNoStatusLine) {
+    QuelpRun run = slow_registration("Alpine");
+    run.environment = {{"LANG", "C.UTF-8"}};
+    run.on_terminal = true;
+    const RunResult result = quelp.run(run);
+    EXPECT_EQ(result.output.find("Registering"), std::string::npos) << result.output;
+    if (!quelp.under_wine()) {  // Wine's console sends control sequences of its own
+        EXPECT_EQ(result.output, "");
+    }
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(fs::exists(work_ / "distro" / "ext4.vhdx"));
+}
+
+TEST_F(StatusLine, RedirectedASlowRegistrationWritesNothing) {
+    const RunResult result = quelp.run(slow_registration("Alpine"));
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(fs::exists(work_ / "distro" / "ext4.vhdx"));
+}
+
+}  // namespace
+}  // namespace quelp::e2e
