@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "sys/message_language.h"
@@ -8,20 +9,28 @@
 namespace quelp::sys {
 namespace {
 
-TEST(MessageLanguage, OnlyAMissingLanguageIsWorthALookUpInAnyLanguage) {
+TEST(MessageLanguage, TheSystemLanguageComesFirstThenAnyLanguageUntilOneGivesAText) {
     struct Case {
         const char* what;
-        std::uint32_t error;
-        bool retried;
+        // The length of the text that each language gives; 0 where the lookup fails.
+        std::map<std::uint32_t, std::uint32_t> lengths;
+        std::uint32_t found;
+        std::vector<std::uint32_t> asked;
     };
     const std::vector<Case> cases = {
-        {"ERROR_MUI_FILE_NOT_FOUND", 15100, true}, {"ERROR_RESOURCE_LANG_NOT_FOUND", 1815, true},
-        {"ERROR_MR_MID_NOT_FOUND", 317, false},    {"ERROR_INSUFFICIENT_BUFFER", 122, false},
-        {"ERROR_INVALID_PARAMETER", 87, false},    {"ERROR_RESOURCE_TYPE_NOT_FOUND", 1813, false},
+        {"the system language has the text", {{0x0800, 12}, {0, 30}}, 12, {0x0800}},
+        {"the system language has no messages installed", {{0x0800, 0}, {0, 30}}, 30, {0x0800, 0}},
+        {"no language has the text", {{0x0800, 0}, {0, 0}}, 0, {0x0800, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(worth_looking_up_in_any_language(c.error), c.retried);
+        std::vector<std::uint32_t> asked;
+        const std::uint32_t found = look_up_in_message_languages([&](std::uint32_t language) {
+            asked.push_back(language);
+            return c.lengths.at(language);
+        });
+        EXPECT_EQ(found, c.found);
+        EXPECT_EQ(asked, c.asked);
     }
 }
 

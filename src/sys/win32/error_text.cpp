@@ -16,8 +16,6 @@ constexpr DWORD message_buffer_units = 2048;
 
 static_assert(system_default_language == MAKELANGID(LANG_NEUTRAL, SUBLANG_SYS_DEFAULT));
 static_assert(any_language == MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
-static_assert(mui_file_not_found_error == ERROR_MUI_FILE_NOT_FOUND);
-static_assert(resource_language_not_found_error == ERROR_RESOURCE_LANG_NOT_FOUND);
 
 bool is_white_space(wchar_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
@@ -41,10 +39,7 @@ std::string message_of(std::uint32_t code) {
         return ::FormatMessageW(flags, source, message_id, language, buffer, message_buffer_units,
                                 nullptr);
     };
-    DWORD length = look_up(system_default_language);
-    if (length == 0 && worth_looking_up_in_any_language(::GetLastError())) {
-        length = look_up(any_language);
-    }
+    DWORD length = look_up_in_message_languages(look_up);
     if (length == 0) {
         return "OS Error " + std::to_string(code) + " (FormatMessageW() returned error " +
                std::to_string(::GetLastError()) + ")";
