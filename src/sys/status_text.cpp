@@ -21,26 +21,65 @@ std::string decimal(std::uint64_t value, std::size_t width) {
     return std::string(std::end(digits) - count, count);
 }
 
-}  // namespace
-
-std::string status_rewrite(std::string_view label, std::uint64_t elapsed_seconds) {
-    std::string text = "\r";
-    text += label;
-    text += ' ';
-    text += decimal(elapsed_seconds / 60, 1);
-    text += ':';
-    text += decimal(elapsed_seconds % 60, 2);
-    return text;
-}
-
 // An upper bound rather than the exact width: blanks beyond the line show nothing, while one
 // column too few would leave half of a wide character behind.
+std::size_t columns_of(char32_t character) {
+    if (character < first_printable_character) {
+        return 0;
+    }
+    return character >= first_wide_character ? 2 : 1;
+}
+
+// The longest start of `text` that takes at most `columns` columns, cut between characters;
+// when it is cut, without the blanks that would end it.
+std::string_view cut_to_columns(std::string_view text, std::size_t columns) {
+    std::size_t taken = 0;
+    std::size_t size = 0;
+    while (size < text.size()) {
+        const CodePoint next = first_code_point(text.substr(size));
+        taken += columns_of(next.value);
+        if (taken > columns) {
+            break;
+        }
+        size += next.size;
+    }
+    if (size == text.size()) {
+        return text;
+    }
+    const std::string_view kept = text.substr(0, size);
+    return kept.substr(0, kept.find_last_not_of(' ') + 1);
+}
+
+}  // namespace
+
+std::string status_text(std::string_view label, std::uint64_t elapsed_seconds,
+                        std::optional<std::size_t> console_width) {
+    const std::string time =
+        " " + decimal(elapsed_seconds / 60, 1) + ":" + decimal(elapsed_seconds % 60, 2);
+    if (console_width) {
+        // The last column stays free.
+        const std::size_t room = *console_width > 0 ? *console_width - 1 : 0;
+        label = room > time.size() ? cut_to_columns(label, room - time.size()) : "";
+        if (label.empty()) {
+            return "";
+        }
+    }
+    return std::string(label) + time;
+}
+
+std::string status_rewrite(std::string_view shown, std::string_view text) {
+    if (shown.empty() && text.empty()) {
+        return "";
+    }
+    const std::string start =
+        console_columns(text) < console_columns(shown) ? status_erasure(shown) : "\r";
+    return start + std::string(text);
+}
+
 std::size_t console_columns(std::string_view text) {
     std::size_t columns = 0;
     for (const char32_t character : code_points(text)) {
-        if (character >= first_printable_character) {
-            columns += character >= first_wide_character ? 2u : 1u;
-        }
+        columns += columns_of(character);
     }
     return columns;
 }

@@ -2,16 +2,24 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 // The texts of a status line: one line on a console, rewritten in place and erased at the end.
 namespace quelp::sys {
 
-// What shows the status line anew over the old one, which it is never shorter than: a carriage
-// return, then "{label} {m}:{ss}", the minutes without padding, however many there are, and the
-// seconds in two digits.
-std::string status_rewrite(std::string_view label, std::uint64_t elapsed_seconds);
+// The status line "{label} {m}:{ss}": the minutes without padding, however many there are, and
+// the seconds in two digits. On a console `console_width` columns wide it keeps off the last
+// column, where a line may wrap onto a second row that a carriage return cannot reach: the label
+// is cut at its end as far as needed, never within a character, and when not even the time and
+// the label's first character fit, the line is empty. Without a width it is whole.
+std::string status_text(std::string_view label, std::uint64_t elapsed_seconds,
+                        std::optional<std::size_t> console_width);
+
+// What shows `text` in place of the line `shown`: a carriage return and the text, after an
+// erasure of the old line when the new one takes fewer columns; nothing when both are empty.
+std::string status_rewrite(std::string_view shown, std::string_view text);
 
 // The columns that a console takes to show the UTF-8 `text`, never fewer: none for a control
 // character such as a carriage return, two for each character from U+1100 on, where the wide

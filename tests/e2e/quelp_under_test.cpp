@@ -102,7 +102,11 @@ RunResult QuelpUnderTest::run(const QuelpRun& run) const {
     argv.push_back(program.string());
     argv.insert(argv.end(), run.arguments.begin(), run.arguments.end());
     if (run.on_terminal) {
-        argv = {"script", "--quiet", "--return", "--command", shell_command(argv), "/dev/null"};
+        std::string command = shell_command(argv);
+        if (run.terminal_columns) {
+            command = "stty cols " + std::to_string(*run.terminal_columns) + " && " + command;
+        }
+        argv = {"script", "--quiet", "--return", "--command", command, "/dev/null"};
     }
     return run_process(argv, options);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct QuelpRun {
     // Standard output and error on a terminal (a pseudo-terminal of `script`) instead of files;
     // what the terminal showed comes back as the output.
     bool on_terminal = false;
+    // The terminal's width in columns; none: as `script` sets it.
+    std::optional<int> terminal_columns;
 };
 
 class QuelpUnderTest {

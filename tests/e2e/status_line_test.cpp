@@ -18,6 +18,8 @@ constexpr const char* slow_registration_milliseconds = "2700";
 // joined by line feeds, and where the cursor stands. It knows what the program and Wine's
 // console send: characters, carriage return, line feed and "erase to the end of the line"
 // (ESC [ K); any other control sequence, such as Wine's hiding of the cursor, shows nothing.
+// With a width, a character that finds no room on its row wraps onto a new one, as a terminal
+// does; each character takes one column.
 struct Screen {
     std::string text;
     std::size_t cursor_column = 0;
@@ -28,16 +30,15 @@ std::size_t character_size(char lead) {
     return byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
 }
 
-Screen shown_on_terminal(const std::string& transcript) {
+Screen shown_on_terminal(const std::string& transcript, std::size_t width = std::string::npos) {
     std::vector<std::vector<std::string>> lines(1);  // one character in each cell
     std::size_t column = 0;
     for (std::size_t i = 0; i < transcript.size();) {
-        std::vector<std::string>& line = lines.back();
         if (transcript[i] == '\x1b') {
             const std::size_t end =
                 std::min(transcript.find_first_of("ABCDEFGHJKSTfhlmnsu", i + 2), transcript.size());
             if (end < transcript.size() && transcript[end] == 'K') {
-                line.resize(std::min(line.size(), column));
+                lines.back().resize(std::min(lines.back().size(), column));
             }
             i = end + 1;
         } else if (transcript[i] == '\r' || transcript[i] == '\n') {
@@ -47,11 +48,16 @@ Screen shown_on_terminal(const std::string& transcript) {
             column = 0;
             ++i;
         } else {
-            const std::size_t size = character_size(transcript[i]);
-            if (line.size() <= column) {
-                line.resize(column + 1, " ");
+            if (column == width) {
+                lines.emplace_back();
+                column = 0;
             }
-            line[column++] = transcript.substr(i, size);
+            std::vector<std::string>& row = lines.back();
+            const std::size_t size = character_size(transcript[i]);
+            if (row.size() <= column) {
+                row.resize(column + 1, " ");
+            }
+            row[column++] = transcript.substr(i, size);
             i += size;
         }
     }
@@ -102,6 +108,23 @@ TEST_F(StatusLine, AConsoleShowsTheTimeOfASlowRegistrationAndNothingIsLeftOfIt) 
         EXPECT_EQ(result.status, 0);
         EXPECT_TRUE(fs::exists(work_ / destination / "ext4.vhdx"));
     }
+}
+
+TEST_F(StatusLine, OnANarrowConsoleTheLineIsCutToOneRowAndNothingIsLeftOfIt) {
+    // 63 columns in all, and a new row on the terminal for each 30 of them, were it not cut.
+    QuelpRun run = slow_registration("Alpine-with-a-name-longer-than-the-terminal");
+    run.on_terminal = true;
+    run.terminal_columns = 30;
+    const RunResult result = quelp.run(run);
+    EXPECT_NE(result.output.find("Registering Alpine-with- 0:01"), std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("Registering Alpine-with- 0:02"), std::string::npos)
+        << result.output;
+    const Screen screen = shown_on_terminal(result.output, 30);
+    EXPECT_EQ(screen.text, "");
+    EXPECT_EQ(screen.cursor_column, 0u);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(fs::exists(work_ / "distro" / "ext4.vhdx"));
 }
 
 TEST_F(StatusLine, TheStatusLineIsErasedWithBlanksOverItsWholeWidth) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,31 +12,87 @@
 namespace quelp::sys {
 namespace {
 
-TEST(StatusText, TheRewriteShowsMinutesUnpaddedAndSecondsInTwoDigits) {
+TEST(StatusText, ShowsMinutesUnpaddedAndSecondsInTwoDigits) {
     struct Case {
         std::uint64_t elapsed_seconds;
         std::string_view text;
     };
     const Case cases[] = {
-        {1, "\rRegistering Alpine... 0:01"},     {9, "\rRegistering Alpine... 0:09"},
-        {10, "\rRegistering Alpine... 0:10"},    {59, "\rRegistering Alpine... 0:59"},
-        {60, "\rRegistering Alpine... 1:00"},    {61, "\rRegistering Alpine... 1:01"},
-        {599, "\rRegistering Alpine... 9:59"},   {600, "\rRegistering Alpine... 10:00"},
-        {3599, "\rRegistering Alpine... 59:59"}, {3600, "\rRegistering Alpine... 60:00"},
-        {3665, "\rRegistering Alpine... 61:05"}, {360000, "\rRegistering Alpine... 6000:00"},
+        {1, "Registering Alpine... 0:01"},     {9, "Registering Alpine... 0:09"},
+        {10, "Registering Alpine... 0:10"},    {59, "Registering Alpine... 0:59"},
+        {60, "Registering Alpine... 1:00"},    {61, "Registering Alpine... 1:01"},
+        {599, "Registering Alpine... 9:59"},   {600, "Registering Alpine... 10:00"},
+        {3599, "Registering Alpine... 59:59"}, {3600, "Registering Alpine... 60:00"},
+        {3665, "Registering Alpine... 61:05"}, {360000, "Registering Alpine... 6000:00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.elapsed_seconds);
-        EXPECT_EQ(status_rewrite("Registering Alpine...", c.elapsed_seconds), c.text);
+        EXPECT_EQ(status_text("Registering Alpine...", c.elapsed_seconds, std::nullopt), c.text);
     }
 }
 
-TEST(StatusText, TheRewriteKeepsTheLabelAsGiven) {
-    EXPECT_EQ(status_rewrite("Registering D\xC3\xA9"
-                             "bian \xE4\xB8\xAD...",
-                             7),
-              "\rRegistering D\xC3\xA9"
+TEST(StatusText, KeepsTheLabelAsGiven) {
+    EXPECT_EQ(status_text("Registering D\xC3\xA9"
+                          "bian \xE4\xB8\xAD...",
+                          7, 120),
+              "Registering D\xC3\xA9"
               "bian \xE4\xB8\xAD... 0:07");
+}
+
+// A line that reaches a console's last column may wrap onto a row that the carriage return of
+// the next rewrite does not reach, and every second would leave a row behind.
+TEST(StatusText, KeepsOffTheLastColumnByCuttingTheLabel) {
+    const std::string_view label = "Registering Alpine...";  // 21 columns, 26 with " 0:07"
+    const std::string_view wide = "Registering \xE4\xB8\xAD\xE6\x96\x87...";  // 中文: 19 columns
+    struct Case {
+        std::string_view label;
+        std::uint64_t elapsed_seconds;
+        std::size_t console_width;
+        std::string_view text;
+    };
+    const Case cases[] = {
+        {label, 7, 80, "Registering Alpine... 0:07"},
+        {label, 7, 27, "Registering Alpine... 0:07"},
+        {label, 7, 26, "Registering Alpine.. 0:07"},
+        {label, 7, 17, "Registering 0:07"},
+        {label, 600, 17, "Registerin 10:00"},
+        {label, 7, 7, "R 0:07"},
+        {label, 7, 6, ""},
+        {label, 7, 1, ""},
+        {label, 7, 0, ""},
+        // Never half of a wide character (中 takes two columns), and no blank left at the cut.
+        {wide, 7, 25, "Registering \xE4\xB8\xAD\xE6\x96\x87... 0:07"},
+        {wide, 7, 20, "Registering \xE4\xB8\xAD 0:07"},
+        {wide, 7, 19, "Registering 0:07"},
+        {wide, 7, 17, "Registering 0:07"},
+        {"\xE4\xB8\xAD", 7, 7, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.console_width) + " columns: " + std::string(c.label));
+        const std::string text = status_text(c.label, c.elapsed_seconds, c.console_width);
+        EXPECT_EQ(text, c.text);
+        EXPECT_LT(console_columns(text), std::max<std::size_t>(c.console_width, 1));
+    }
+}
+
+TEST(StatusText, TheRewriteErasesTheOldLineOnlyWhenTheNewOneIsShorter) {
+    struct Case {
+        std::string_view shown;
+        std::string_view text;
+        std::string rewrite;
+    };
+    const Case cases[] = {
+        {"", "Alpine... 0:01", "\rAlpine... 0:01"},
+        {"Alpine... 0:01", "Alpine... 0:02", "\rAlpine... 0:02"},
+        {"Alpine... 9:59", "Alpine... 10:00", "\rAlpine... 10:00"},
+        {"Alpine... 0:05", "Alpin 0:06", "\r" + std::string(14, ' ') + "\rAlpin 0:06"},
+        {"Alpine... 0:05", "", "\r" + std::string(14, ' ') + "\r"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shown) + " -> " + std::string(c.text));
+        EXPECT_EQ(status_rewrite(c.shown, c.text), c.rewrite);
+    }
 }
 
 // Never fewer columns than a terminal takes, so that the blanks of the erasure cover the line.
@@ -72,9 +130,9 @@ TEST(StatusText, TheErasureBlanksEveryColumnBetweenCarriageReturns) {
         std::string erasure;
     };
     const Case cases[] = {
-        {"\rRegistering Alpine... 0:01", "\r" + std::string(26, ' ') + "\r"},
-        {"\rRegistering Alpine... 10:00", "\r" + std::string(27, ' ') + "\r"},
-        {"\rRegistering \xE4\xB8\xAD... 0:01", "\r" + std::string(22, ' ') + "\r"},
+        {"Registering Alpine... 0:01", "\r" + std::string(26, ' ') + "\r"},
+        {"Registering Alpine... 10:00", "\r" + std::string(27, ' ') + "\r"},
+        {"Registering \xE4\xB8\xAD... 0:01", "\r" + std::string(22, ' ') + "\r"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);

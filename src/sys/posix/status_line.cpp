@@ -1,9 +1,11 @@
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -12,6 +14,19 @@
 #include "sys/status_text.h"
 
 namespace quelp::sys {
+namespace {
+
+// The columns of the terminal that standard error shows on, read anew each time: the user may
+// resize it. None when it does not say.
+std::optional<std::size_t> error_terminal_width() {
+    winsize size{};
+    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) {
+        return std::nullopt;
+    }
+    return size.ws_col;
+}
+
+}  // namespace
 
 struct StatusLine::Ticker {
     std::string label;
@@ -31,8 +46,9 @@ struct StatusLine::Ticker {
             if (stop_signal.wait_until(lock, due, [this] { return stop_requested; })) {
                 return;
             }
-            shown = status_rewrite(label, seconds);
-            write_text(Stream::error, shown);
+            const std::string text = status_text(label, seconds, error_terminal_width());
+            write_text(Stream::error, status_rewrite(shown, text));
+            shown = text;
         }
     }
 };

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "sys/console.h"
 #include "sys/status_line.h"
@@ -8,6 +9,25 @@
 #include "sys/win32/handle.h"
 
 namespace quelp::sys {
+namespace {
+
+bool standard_error_is_console() {
+    DWORD mode = 0;
+    return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
+// The columns of the console's screen buffer that standard error writes to, where its lines
+// wrap; read anew each time, as the user may resize it. None when the console does not say.
+std::optional<std::size_t> error_console_width() {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!::GetConsoleScreenBufferInfo(::GetStdHandle(STD_ERROR_HANDLE), &info) ||
+        info.dwSize.X <= 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(info.dwSize.X);
+}
+
+}  // namespace
 
 struct StatusLine::Ticker {
     std::string label;
@@ -27,20 +47,12 @@ struct StatusLine::Ticker {
             if (::WaitForSingleObject(ticker.stop_requested.get(), wait) != WAIT_TIMEOUT) {
                 return 0;
             }
-            ticker.shown = status_rewrite(ticker.label, seconds);
-            write_text(Stream::error, ticker.shown);
+            const std::string text = status_text(ticker.label, seconds, error_console_width());
+            write_text(Stream::error, status_rewrite(ticker.shown, text));
+            ticker.shown = text;
         }
     }
 };
-
-namespace {
-
-bool standard_error_is_console() {
-    DWORD mode = 0;
-    return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
-}
-
-}  // namespace
 
 StatusLine::StatusLine(std::string label) {
     if (!standard_error_is_console()) {
