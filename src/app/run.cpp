@@ -15,6 +15,21 @@ struct Overloaded : Handlers... {
     using Handlers::operator()...;
 };
 
+// The whole run up to what it writes: reads the command line, creates the WSL binding with
+// `loader` and hands the request to its handler.
+Outcome outcome_of(std::span<const sys::CommandLineWord> words, const sys::Loader& loader,
+                   const sys::Host& host) {
+    const auto request = read_request(words);
+    if (!request) {
+        return request.error();
+    }
+    const auto wslapi = wsl::Wslapi::create(loader);
+    if (!wslapi) {
+        return commands::refusal("Error: " + wslapi.error().text + "\n");
+    }
+    return dispatch(*request, *wslapi, host);
+}
+
 }  // namespace
 
 // A request type without a handler here does not compile.
@@ -36,19 +51,6 @@ Outcome dispatch(const Request& request, const wsl::Wslapi& wslapi, const sys::H
             [&](const commands::LaunchRequest& r) { return commands::run_launch(wslapi, r); },
         },
         request);
-}
-
-Outcome outcome_of(std::span<const sys::CommandLineWord> words, const sys::Loader& loader,
-                   const sys::Host& host) {
-    const auto request = read_request(words);
-    if (!request) {
-        return request.error();
-    }
-    const auto wslapi = wsl::Wslapi::create(loader);
-    if (!wslapi) {
-        return commands::refusal("Error: " + wslapi.error().text + "\n");
-    }
-    return dispatch(*request, *wslapi, host);
 }
 
 int run(std::span<const sys::CommandLineWord> words, const sys::Loader& loader,

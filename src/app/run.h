@@ -14,11 +14,6 @@ namespace quelp::app {
 // Calls the handler of the request's subcommand.
 Outcome dispatch(const Request& request, const wsl::Wslapi& wslapi, const sys::Host& host);
 
-// The whole run up to what it writes: reads the command line, creates the WSL binding with
-// `loader` and hands the request to its handler.
-Outcome outcome_of(std::span<const sys::CommandLineWord> words, const sys::Loader& loader,
-                   const sys::Host& host);
-
 // The whole run: writes its outcome and gives the exit status.
 [[nodiscard]] int run(std::span<const sys::CommandLineWord> words, const sys::Loader& loader,
                       const sys::Host& host);

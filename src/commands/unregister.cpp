@@ -3,6 +3,7 @@
 #include "commands/handlers.h"
 #include "commands/messages.h"
 
+// Removes a registered distro. The folder and the link that `register` left behind stay.
 namespace quelp::commands {
 
 Outcome run_unregister(const wsl::Wslapi& wslapi, const UnregisterRequest& request) {
