@@ -33,6 +33,12 @@ class Loader {
 
 const Loader& system_loader();
 
+// From here on, a library that is loaded by its bare name, by the program or by a system library
+// on its behalf, is looked for in the system folder only: never in the executable's folder,
+// such as a downloads folder or the folder that register runs its copy from, where a library
+// with a system library's name may lie. The first thing the program does.
+void search_system_folder_only();
+
 // The one owner of a loaded library: releases it once, when destroyed. A release that fails is
 // an internal fault.
 class Library {

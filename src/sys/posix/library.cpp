@@ -48,6 +48,9 @@ class PosixLoader final : public Loader {
 
 }  // namespace
 
+// dlopen looks a bare name up in the system's library folders, never beside the executable.
+void search_system_folder_only() {}
+
 const Loader& system_loader() {
     static const PosixLoader loader;
     return loader;

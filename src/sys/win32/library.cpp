@@ -52,4 +52,8 @@ const Loader& system_loader() {
     return loader;
 }
 
+void search_system_folder_only() {
+    ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
 }  // namespace quelp::sys

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "support/environment.h"
 #include "sys/library.h"
@@ -39,6 +41,23 @@ TEST(Loader, RefusesAWslapiPlantedBesideTheExecutable) {
     fs::copy_file(helper, folder / helper.filename());
     fs::copy_file(helper.parent_path() / "without-configure" / "wslapi.dll", folder / "wslapi.dll");
     EXPECT_EQ(run_program((folder / helper.filename()).string(), {}), 0u);
+}
+
+// A system library that loads a helper by its bare name would look beside the executable first,
+// where a downloads folder may hold a library of that name, unless the program limits the search
+// as its first step.
+TEST(Loader, ALibraryPlantedBesideTheExecutableIsNotLoadedByNameOnceTheSearchIsLimited) {
+    namespace fs = std::filesystem;
+    const fs::path helper = testing::program_beside_tests("load_planted_library");
+    const fs::path folder = testing::make_temporary_folder();
+    fs::copy_file(helper, folder / helper.filename());
+    fs::copy_file(helper.parent_path() / "without-configure" / "wslapi.dll",
+                  folder / "quelp_planted.dll");
+    const std::string copy = (folder / helper.filename()).string();
+    EXPECT_EQ(run_program(copy, {}), 0u);
+    const std::vector<std::string> unlimited = {"unlimited"};
+    EXPECT_EQ(run_program(copy, unlimited), 1u)
+        << "the planted library must load without the limit";
 }
 
 }  // namespace
