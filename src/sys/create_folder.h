@@ -4,7 +4,9 @@
 #include <expected>
 #include <string>
 
-// The one platform step of creating a folder tree.
+#include "error.h"
+
+// Creating a folder tree, and its one platform step.
 namespace quelp::sys {
 
 struct CreateFolderFailure {
@@ -13,5 +15,17 @@ struct CreateFolderFailure {
 };
 
 [[nodiscard]] std::expected<void, CreateFolderFailure> create_folder(const std::string& path);
+
+// The two steps that a folder tree is made of: the system's, or a test's own.
+struct FolderSteps {
+    std::expected<void, CreateFolderFailure> (*create)(const std::string& path);
+    bool (*is_folder)(const std::string& path);
+};
+
+// Creates the folder `path` and every missing folder above it with `steps`, as
+// `create_folder_tree` of files.h describes. It walks up once to the first folder that exists,
+// then creates the missing ones going down: the work grows with the depth, the stack does not.
+[[nodiscard]] std::expected<void, Error> create_folder_tree(const std::string& path,
+                                                            const FolderSteps& steps);
 
 }  // namespace quelp::sys

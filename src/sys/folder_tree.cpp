@@ -1,3 +1,7 @@
+#include <ranges>
+#include <string_view>
+#include <vector>
+
 #include "sys/create_folder.h"
 #include "sys/error_text.h"
 #include "sys/files.h"
@@ -6,48 +10,59 @@
 namespace quelp::sys {
 namespace {
 
-std::expected<void, Error> create_once_more(const std::string& path) {
-    auto created = create_folder(path);
-    if (created || is_folder(path)) {
+const Error whole_tree_failure{"failed to create whole tree"};
+
+// Creates `path`, whose parent exists now. Another process may have made it in the meantime,
+// which counts as made.
+std::expected<void, Error> create_below(const std::string& path, const FolderSteps& steps) {
+    auto created = steps.create(path);
+    if (created || steps.is_folder(path)) {
         return {};
     }
     return std::unexpected(Error{system_error_text(created.error().code)});
 }
 
-// `path` and every missing folder above it. The empty path is the working directory, which
-// exists: it is what a relative name has above it.
-std::expected<void, Error> create_tree(const std::string& path) {
-    if (path.empty()) {
-        return {};
-    }
-    auto created = create_folder(path);
-    if (created) {
-        return {};
-    }
-    if (!created.error().parent_missing) {
-        if (is_folder(path)) {
-            return {};
-        }
-        return std::unexpected(Error{system_error_text(created.error().code)});
-    }
-    const auto parent = parent_folder(path);
-    if (!parent) {
-        return std::unexpected(Error{"failed to create whole tree"});
-    }
-    if (auto made = create_tree(std::string(*parent)); !made) {
-        return made;
-    }
-    return create_once_more(path);
-}
-
 }  // namespace
 
-std::expected<void, Error> create_folder_tree(const std::string& path) {
+std::expected<void, Error> create_folder_tree(const std::string& path, const FolderSteps& steps) {
     // An empty path names no folder to create, and nothing is above it.
     if (path.empty()) {
-        return std::unexpected(Error{"failed to create whole tree"});
+        return std::unexpected(whole_tree_failure);
     }
-    return create_tree(path);
+    // Up: the folders whose parent is missing, deepest first, each a start of `path`. The empty
+    // path is the working directory, which exists: it is what a relative name has above it.
+    std::vector<std::string_view> missing;
+    std::string_view current = path;
+    while (!current.empty()) {
+        const std::string folder(current);
+        auto created = steps.create(folder);
+        if (created) {
+            break;
+        }
+        if (!created.error().parent_missing) {
+            if (steps.is_folder(folder)) {
+                break;
+            }
+            return std::unexpected(Error{system_error_text(created.error().code)});
+        }
+        const auto parent = parent_folder(current);
+        if (!parent) {
+            return std::unexpected(whole_tree_failure);
+        }
+        missing.push_back(current);
+        current = *parent;
+    }
+    // Down: each missing folder once its parent is there.
+    for (const std::string_view folder : std::ranges::reverse_view(missing)) {
+        if (auto made = create_below(std::string(folder), steps); !made) {
+            return made;
+        }
+    }
+    return {};
+}
+
+std::expected<void, Error> create_folder_tree(const std::string& path) {
+    return create_folder_tree(path, {.create = create_folder, .is_folder = is_folder});
 }
 
 }  // namespace quelp::sys

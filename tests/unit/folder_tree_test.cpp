@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "sys/create_folder.h"
+#include "sys/error_text.h"
+#include "sys/path.h"
+
+// The walk of a folder tree against steps that the test scripts: which folders exist, and
+// which another process makes at the moment this one tries to.
+namespace quelp::sys {
+namespace {
+
+constexpr std::uint32_t already_exists = 17;
+constexpr std::uint32_t not_found = 2;
+
+struct World {
+    std::set<std::string> folders = {};
+    // Made by another process as soon as it can be, just before this one tries.
+    std::set<std::string> made_by_another = {};
+    std::set<std::string> files = {};
+    std::vector<std::string> tried = {};
+};
+World world;
+
+std::expected<void, CreateFolderFailure> create(const std::string& path) {
+    world.tried.push_back(path);
+    const auto parent = parent_folder(path);
+    if (!parent || !(parent->empty() || world.folders.contains(std::string(*parent)))) {
+        return std::unexpected(CreateFolderFailure{not_found, true});
+    }
+    if (world.made_by_another.erase(path) != 0) {
+        world.folders.insert(path);
+    }
+    if (world.folders.contains(path) || world.files.contains(path)) {
+        return std::unexpected(CreateFolderFailure{already_exists, false});
+    }
+    world.folders.insert(path);
+    return {};
+}
+
+bool is_folder(const std::string& path) {
+    return world.folders.contains(path);
+}
+
+const FolderSteps steps{.create = create, .is_folder = is_folder};
+
+TEST(FolderTree, WalksUpToWhatExistsThenCreatesGoingDownAcceptingWhatAnotherProcessMade) {
+    struct Case {
+        std::string situation;
+        World before;
+        std::string path;
+        std::string error;  // empty for success
+        std::vector<std::string> tried;
+    };
+    const std::vector<Case> cases = {
+        {"nothing exists", {}, "a/b/c", "", {"a/b/c", "a/b", "a", "a/b", "a/b/c"}},
+        {"the top exists", {.folders = {"a"}}, "a/b/c", "", {"a/b/c", "a/b", "a/b/c"}},
+        {"the folder exists", {.folders = {"a", "a/b"}}, "a/b", "", {"a/b"}},
+        {"another process makes a folder on the way up",
+         {.folders = {"a"}, .made_by_another = {"a/b"}},
+         "a/b/c",
+         "",
+         {"a/b/c", "a/b", "a/b/c"}},
+        {"another process makes a folder on the way down",
+         {.made_by_another = {"a/b"}},
+         "a/b/c",
+         "",
+         {"a/b/c", "a/b", "a", "a/b", "a/b/c"}},
+        {"a file stands in the way",
+         {.files = {"a"}},
+         "a",
+         system_error_text(already_exists),
+         {"a"}},
+        {"nothing above can be reached",
+         {},
+         "/x/y",
+         "failed to create whole tree",
+         {"/x/y", "/x", "/"}},
+        {"the empty path", {}, "", "failed to create whole tree", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.situation);
+        world = c.before;
+
+        const auto made = create_folder_tree(c.path, steps);
+
+        EXPECT_EQ(made ? "" : made.error().text, c.error);
+        EXPECT_EQ(world.tried, c.tried);
+    }
+}
+
+}  // namespace
+}  // namespace quelp::sys
