@@ -1,5 +1,7 @@
 #include "sys/status_text.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 #include "sys/text.h"
@@ -9,6 +11,53 @@ namespace {
 
 constexpr char32_t first_printable_character = 0x20;
 constexpr char32_t first_wide_character = 0x1100;
+
+constexpr bool is_control(char32_t character) {
+    return character < first_printable_character || (character >= 0x7F && character <= 0x9F);
+}
+
+// The escape of a control character, as in a TOML basic string.
+std::string escaped(char32_t control) {
+    switch (control) {
+        case '\b':
+            return "\\b";
+        case '\t':
+            return "\\t";
+        case '\n':
+            return "\\n";
+        case '\f':
+            return "\\f";
+        case '\r':
+            return "\\r";
+        default:
+            break;
+    }
+    constexpr std::string_view hex_digits = "0123456789ABCDEF";
+    return std::string("\\u00") + hex_digits[control >> 4] + hex_digits[control & 0xF];
+}
+
+// `label` with its control characters escaped; everything else, invalid UTF-8 included, as it is.
+std::string with_visible_controls(std::string_view label) {
+    std::string visible;
+    while (!label.empty()) {
+        const CodePoint next = first_code_point(label);
+        if (is_control(next.value)) {
+            visible += escaped(next.value);
+        } else {
+            visible += label.substr(0, next.size);
+        }
+        label.remove_prefix(next.size);
+    }
+    return visible;
+}
+
+// The columns that a line may take on a console of `console_width` columns: all but the last.
+std::optional<std::size_t> usable_columns(std::optional<std::size_t> console_width) {
+    if (!console_width) {
+        return std::nullopt;
+    }
+    return *console_width > 0 ? *console_width - 1 : 0;
+}
 
 // The decimal digits of `value`, with leading zeros up to `width` digits.
 std::string decimal(std::uint64_t value, std::size_t width) {
@@ -30,14 +79,20 @@ std::size_t columns_of(char32_t character) {
     return character >= first_wide_character ? 2 : 1;
 }
 
-// The longest start of `text` that takes at most `columns` columns, cut between characters;
-// when it is cut, without the blanks that would end it.
+// The columns that a character of the label takes once shown: its escape's for a control.
+std::size_t shown_columns_of(char32_t character) {
+    return is_control(character) ? escaped(character).size() : columns_of(character);
+}
+
+// The longest start of the label `text` that takes at most `columns` columns once shown, cut
+// between characters (never within an escape); when it is cut, without the blanks that would
+// end it.
 std::string_view cut_to_columns(std::string_view text, std::size_t columns) {
     std::size_t taken = 0;
     std::size_t size = 0;
     while (size < text.size()) {
         const CodePoint next = first_code_point(text.substr(size));
-        taken += columns_of(next.value);
+        taken += shown_columns_of(next.value);
         if (taken > columns) {
             break;
         }
@@ -56,23 +111,23 @@ std::string status_text(std::string_view label, std::uint64_t elapsed_seconds,
                         std::optional<std::size_t> console_width) {
     const std::string time =
         " " + decimal(elapsed_seconds / 60, 1) + ":" + decimal(elapsed_seconds % 60, 2);
-    if (console_width) {
-        // The last column stays free.
-        const std::size_t room = *console_width > 0 ? *console_width - 1 : 0;
-        label = room > time.size() ? cut_to_columns(label, room - time.size()) : "";
+    if (const auto room = usable_columns(console_width)) {
+        label = *room > time.size() ? cut_to_columns(label, *room - time.size()) : "";
         if (label.empty()) {
             return "";
         }
     }
-    return std::string(label) + time;
+    return with_visible_controls(label) + time;
 }
 
-std::string status_rewrite(std::string_view shown, std::string_view text) {
+std::string status_rewrite(std::string_view shown, std::string_view text,
+                           std::optional<std::size_t> console_width) {
     if (shown.empty() && text.empty()) {
         return "";
     }
-    const std::string start =
-        console_columns(text) < console_columns(shown) ? status_erasure(shown) : "\r";
+    const std::string start = console_columns(text) < console_columns(shown)
+                                  ? status_erasure(shown, console_width)
+                                  : "\r";
     return start + std::string(text);
 }
 
@@ -84,8 +139,10 @@ std::size_t console_columns(std::string_view text) {
     return columns;
 }
 
-std::string status_erasure(std::string_view shown) {
-    std::string text(console_columns(shown) + 2, ' ');
+std::string status_erasure(std::string_view shown, std::optional<std::size_t> console_width) {
+    const std::size_t columns =
+        std::min(console_columns(shown), usable_columns(console_width).value_or(SIZE_MAX));
+    std::string text(columns + 2, ' ');
     text.front() = '\r';
     text.back() = '\r';
     return text;

@@ -127,6 +127,34 @@ TEST_F(StatusLine, OnANarrowConsoleTheLineIsCutToOneRowAndNothingIsLeftOfIt) {
     EXPECT_TRUE(fs::exists(work_ / "distro" / "ext4.vhdx"));
 }
 
+// A tab or a line feed in the name would spread the line over more columns or rows than its
+// erasure covers: the line shows them escaped, and is erased whole. (WSL refuses such names at
+// once, before the line appears; the substitute is told to accept them.)
+TEST_F(StatusLine, ControlCharactersOfTheNameAreShownEscapedAndNothingIsLeftOfThem) {
+    struct Case {
+        std::string name;
+        std::string shown;
+        std::string destination;
+    };
+    const std::vector<Case> cases = {
+        {"Alpine\tLinux", "Alpine\\tLinux", "distro-tab"},
+        {"Alpine\nLinux", "Alpine\\nLinux", "distro-line-feed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        QuelpRun run = slow_registration(c.name, c.destination);
+        run.environment.emplace_back("WSLSIM_LENIENT", "1");
+        run.on_terminal = true;
+        const RunResult result = quelp.run(run);
+        EXPECT_NE(result.output.find("Registering " + c.shown + "... 0:01"), std::string::npos)
+            << result.output;
+        const Screen screen = shown_on_terminal(result.output);
+        EXPECT_EQ(screen.text, "");
+        EXPECT_EQ(screen.cursor_column, 0u);
+        EXPECT_EQ(result.status, 0);
+    }
+}
+
 TEST_F(StatusLine, TheStatusLineIsErasedWithBlanksOverItsWholeWidth) {
     // Under Wine the console turns the blanks into its own "erase to the end of the line".
     if (quelp.under_wine()) {

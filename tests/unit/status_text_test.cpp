@@ -75,23 +75,54 @@ TEST(StatusText, KeepsOffTheLastColumnByCuttingTheLabel) {
     }
 }
 
+// A tab or a line feed in a name would move the cursor past what the erasure blanks, and leave
+// a row or part of the line on the screen: every control character shows as its escape.
+TEST(StatusText, ShowsTheLabelsControlCharactersEscaped) {
+    struct Case {
+        std::string_view label;
+        std::optional<std::size_t> console_width;
+        std::string_view text;
+    };
+    const Case cases[] = {
+        {"Registering A\tB...", std::nullopt, "Registering A\\tB... 0:07"},
+        {"Registering A\nB...", std::nullopt, "Registering A\\nB... 0:07"},
+        {"\b\f\r", std::nullopt, "\\b\\f\\r 0:07"},
+        {std::string_view("\x00\x01\x1F\x7F", 4), std::nullopt,
+         "\\u0000\\u0001\\u001F\\u007F 0:07"},
+        // C1 controls, U+0080 to U+009F; U+00A0, a no-break space, is none.
+        {"\xC2\x80\xC2\x85\xC2\x9F\xC2\xA0", std::nullopt, "\\u0080\\u0085\\u009F\xC2\xA0 0:07"},
+        // An escape takes columns of its own, and is never cut in two.
+        {"Registering A\nB...", 21, "Registering A\\n 0:07"},
+        {"Registering A\nB...", 20, "Registering A 0:07"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string text = status_text(c.label, 7, c.console_width);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(console_columns(text), cli::display_width(text));
+    }
+}
+
 TEST(StatusText, TheRewriteErasesTheOldLineOnlyWhenTheNewOneIsShorter) {
     struct Case {
         std::string_view shown;
         std::string_view text;
+        std::optional<std::size_t> console_width;
         std::string rewrite;
     };
     const Case cases[] = {
-        {"", "Alpine... 0:01", "\rAlpine... 0:01"},
-        {"Alpine... 0:01", "Alpine... 0:02", "\rAlpine... 0:02"},
-        {"Alpine... 9:59", "Alpine... 10:00", "\rAlpine... 10:00"},
-        {"Alpine... 0:05", "Alpin 0:06", "\r" + std::string(14, ' ') + "\rAlpin 0:06"},
-        {"Alpine... 0:05", "", "\r" + std::string(14, ' ') + "\r"},
-        {"", "", ""},
+        {"", "Alpine... 0:01", 80, "\rAlpine... 0:01"},
+        {"Alpine... 0:01", "Alpine... 0:02", 80, "\rAlpine... 0:02"},
+        {"Alpine... 9:59", "Alpine... 10:00", 80, "\rAlpine... 10:00"},
+        {"Alpine... 0:05", "Alpin 0:06", 80, "\r" + std::string(14, ' ') + "\rAlpin 0:06"},
+        {"Alpine... 0:05", "", std::nullopt, "\r" + std::string(14, ' ') + "\r"},
+        // The console was narrowed to 10 columns since the old line was shown.
+        {"Alpine... 0:05", "Alp 0:06", 10, "\r" + std::string(9, ' ') + "\rAlp 0:06"},
+        {"", "", 80, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.shown) + " -> " + std::string(c.text));
-        EXPECT_EQ(status_rewrite(c.shown, c.text), c.rewrite);
+        EXPECT_EQ(status_rewrite(c.shown, c.text, c.console_width), c.rewrite);
     }
 }
 
@@ -124,19 +155,27 @@ TEST(StatusText, ACarriageReturnTakesNoColumn) {
     EXPECT_EQ(console_columns("\rRegistering Alpine... 0:01"), 26u);
 }
 
-TEST(StatusText, TheErasureBlanksEveryColumnBetweenCarriageReturns) {
+// Blanks that reach the last column of a console narrowed since the line was shown would wrap
+// onto a second row, which the closing carriage return does not bring the cursor back from.
+TEST(StatusText, TheErasureBlanksEveryColumnBetweenCarriageReturnsKeepingOffTheLastOne) {
     struct Case {
         std::string_view shown;
+        std::optional<std::size_t> console_width;
         std::string erasure;
     };
     const Case cases[] = {
-        {"Registering Alpine... 0:01", "\r" + std::string(26, ' ') + "\r"},
-        {"Registering Alpine... 10:00", "\r" + std::string(27, ' ') + "\r"},
-        {"Registering \xE4\xB8\xAD... 0:01", "\r" + std::string(22, ' ') + "\r"},
+        {"Registering Alpine... 0:01", std::nullopt, "\r" + std::string(26, ' ') + "\r"},
+        {"Registering Alpine... 0:01", 80, "\r" + std::string(26, ' ') + "\r"},
+        {"Registering Alpine... 0:01", 27, "\r" + std::string(26, ' ') + "\r"},
+        {"Registering Alpine... 0:01", 26, "\r" + std::string(25, ' ') + "\r"},
+        {"Registering Alpine... 0:01", 12, "\r" + std::string(11, ' ') + "\r"},
+        {"Registering Alpine... 0:01", 1, "\r\r"},
+        {"Registering Alpine... 10:00", std::nullopt, "\r" + std::string(27, ' ') + "\r"},
+        {"Registering \xE4\xB8\xAD... 0:01", std::nullopt, "\r" + std::string(22, ' ') + "\r"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.shown);
-        EXPECT_EQ(status_erasure(c.shown), c.erasure);
+        SCOPED_TRACE(std::string(c.shown) + ", " + std::to_string(c.console_width.value_or(0)));
+        EXPECT_EQ(status_erasure(c.shown, c.console_width), c.erasure);
     }
 }
 

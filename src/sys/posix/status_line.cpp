@@ -46,8 +46,9 @@ struct StatusLine::Ticker {
             if (stop_signal.wait_until(lock, due, [this] { return stop_requested; })) {
                 return;
             }
-            const std::string text = status_text(label, seconds, error_terminal_width());
-            write_text(Stream::error, status_rewrite(shown, text));
+            const auto width = error_terminal_width();
+            const std::string text = status_text(label, seconds, width);
+            write_text(Stream::error, status_rewrite(shown, text, width));
             shown = text;
         }
     }
@@ -78,7 +79,7 @@ StatusLine::~StatusLine() {
     ticker_->stop_signal.notify_one();
     ticker_->thread.join();
     if (!ticker_->shown.empty()) {
-        write_text(Stream::error, status_erasure(ticker_->shown));
+        write_text(Stream::error, status_erasure(ticker_->shown, error_terminal_width()));
     }
 }
 

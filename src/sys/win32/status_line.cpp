@@ -47,8 +47,9 @@ struct StatusLine::Ticker {
             if (::WaitForSingleObject(ticker.stop_requested.get(), wait) != WAIT_TIMEOUT) {
                 return 0;
             }
-            const std::string text = status_text(ticker.label, seconds, error_console_width());
-            write_text(Stream::error, status_rewrite(ticker.shown, text));
+            const auto width = error_console_width();
+            const std::string text = status_text(ticker.label, seconds, width);
+            write_text(Stream::error, status_rewrite(ticker.shown, text, width));
             ticker.shown = text;
         }
     }
@@ -77,7 +78,7 @@ StatusLine::~StatusLine() {
     ::SetEvent(ticker_->stop_requested.get());
     ::WaitForSingleObject(ticker_->thread.get(), INFINITE);
     if (!ticker_->shown.empty()) {
-        write_text(Stream::error, status_erasure(ticker_->shown));
+        write_text(Stream::error, status_erasure(ticker_->shown, error_console_width()));
     }
 }
 
