@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "app/grammar.h"
@@ -355,7 +357,70 @@ void check_parsed(Words words, const cli::ParsedArgs& parsed) {
     check_refusal(words, *arguments);
 }
 
+bool same_outcome(const Outcome& a, const Outcome& b) {
+    return a.text == b.text && a.stream == b.stream && a.exit_status == b.exit_status;
+}
+
+std::string value_or_empty(const cli::ParsedArgs& arguments, std::string_view name) {
+    return std::string(arguments.value(name).value_or(""));
+}
+
+// The fields of the request against the values that the parse gave them.
+void check_fields(Words words, const cli::ParsedArgs& arguments, const app::Request& request) {
+    const std::string name = value_or_empty(arguments, "NAME");
+    const bool agrees = std::visit(
+        [&](const auto& r) {
+            using R = std::decay_t<decltype(r)>;
+            bool same = r.name == name;
+            if constexpr (std::is_same_v<R, commands::RegisterRequest>) {
+                std::vector<std::string> own;
+                for (const sys::CommandLineWord& word : words.subspan(1)) {
+                    own.push_back(word.text);
+                }
+                same = same && r.source == value_or_empty(arguments, "src") &&
+                       r.destination == value_or_empty(arguments, "dest") && r.own_arguments == own;
+            } else if constexpr (std::is_same_v<R, commands::SetConfigurationRequest>) {
+                same = same && r.default_uid.has_value() == arguments.has("default_uid") &&
+                       r.flags.has_value() == arguments.has("flags");
+            } else if constexpr (std::is_same_v<R, commands::LaunchRequest>) {
+                same = same && r.command == value_or_empty(arguments, "command") &&
+                       r.use_cwd == arguments.has("use_cwd");
+            }
+            return same;
+        },
+        request);
+    if (!agrees) {
+        fail("a request that differs from the parse", words, name);
+    }
+}
+
 }  // namespace
+
+void check_request(Words words, const ParseResult& parsed,
+                   const std::expected<app::Request, Outcome>& request) {
+    if (!parsed) {
+        if (request || !same_outcome(request.error(), parsed.error())) {
+            fail("the request does not end where the parse ended", words, parsed.error().text);
+        }
+        return;
+    }
+    const cli::ParsedArgs* arguments = parsed->subcommand();
+    if (!request) {
+        // Only a value that is not valid Unicode stops a successful parse from becoming a request.
+        const bool marked = std::ranges::any_of(
+            words, [](const sys::CommandLineWord& word) { return !word.is_unicode; });
+        if (arguments == nullptr || request.error().exit_status != 1 || !marked) {
+            fail("a successful parse gave no request", words, request.error().text);
+        }
+        return;
+    }
+    const auto chosen = std::ranges::find(subcommand_names, parsed->subcommand_name());
+    if (arguments == nullptr ||
+        static_cast<std::size_t>(chosen - subcommand_names.begin()) != request->index()) {
+        fail("the request is of another subcommand", words, parsed->subcommand_name());
+    }
+    check_fields(words, *arguments, *request);
+}
 
 void check_parse_result(Words words, const ParseResult& result) {
     if (result) {

@@ -3,6 +3,7 @@
 #include <expected>
 #include <span>
 
+#include "app/request.h"
 #include "cli/parsed_args.h"
 #include "outcome.h"
 #include "sys/command_line.h"
@@ -15,5 +16,10 @@ namespace quelp::fuzz {
 using ParseResult = std::expected<cli::ParsedArgs, Outcome>;
 
 void check_parse_result(std::span<const sys::CommandLineWord> words, const ParseResult& result);
+
+// The request that quelp's grammar reads from the same words agrees with the parse: the same
+// outcome where the parse ended, else the chosen subcommand's request with the values given.
+void check_request(std::span<const sys::CommandLineWord> words, const ParseResult& parsed,
+                   const std::expected<app::Request, Outcome>& request);
 
 }  // namespace quelp::fuzz

@@ -1,6 +1,6 @@
-// Arbitrary command lines against quelp's whole grammar. The checks live in a unit of their own
-// that is built without the fuzzer's coverage, so that the search explores the parser rather
-// than the checks.
+// Arbitrary command lines against quelp's whole grammar and the requests it reads. The checks live
+// in a unit of their own that is built without the fuzzer's coverage, so that the search explores
+// the parser rather than the checks.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -49,6 +49,8 @@ std::vector<sys::CommandLineWord> words_of(std::string_view bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<quelp::sys::CommandLineWord> words =
         quelp::fuzz::words_of(std::string_view(reinterpret_cast<const char*>(data), size));
-    quelp::fuzz::check_parse_result(words, quelp::cli::parse(quelp::app::quelp_grammar(), words));
+    const auto parsed = quelp::cli::parse(quelp::app::quelp_grammar(), words);
+    quelp::fuzz::check_parse_result(words, parsed);
+    quelp::fuzz::check_request(words, parsed, quelp::app::read_request(words));
     return 0;
 }
