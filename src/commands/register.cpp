@@ -1,8 +1,13 @@
+#include <optional>
+#include <ranges>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "commands/handlers.h"
 #include "commands/messages.h"
+#include "sys/command_line.h"
 #include "sys/path.h"
 #include "sys/status_line.h"
 
@@ -37,28 +42,109 @@ std::expected<std::string, sys::Fault> canonical_executable_folder(const sys::Ho
     return wslapi.register_distro(name, source);
 }
 
+// The command line and the working folder that the copy would be started with, judged before
+// it is: Windows refuses a longer command line (Wine cuts it short), and starts no program in a
+// working folder longer than it allows. The working folder to start the copy in, when both pass.
+std::expected<std::string, Outcome> check_start(const sys::Host& host,
+                                                const RegisterRequest& request,
+                                                const std::string& link) {
+    const std::size_t length = sys::child_command_line(link, request.own_arguments).size();
+    if (length > sys::longest_command_line) {
+        return std::unexpected(
+            refusal("Error: the command line for the copy in \"" + request.destination +
+                    "\" would be " + std::to_string(length) + " characters long; Windows allows " +
+                    std::to_string(sys::longest_command_line) + "\n"));
+    }
+    auto folder = host.child_working_folder();
+    if (!folder) {
+        return std::unexpected(
+            refusal("Error: the working folder for the copy in \"" + request.destination +
+                    "\" is " + std::to_string(folder.error().length) +
+                    " characters long and has no short form that fits; Windows allows " +
+                    std::to_string(folder.error().longest) + "\n"));
+    }
+    return std::move(*folder);
+}
+
+// The link is made, then opened and held until the copy has ended: while it is held, nobody can
+// move another file into its place, so the file that runs is the one checked here.
 Outcome hand_off(const sys::Host& host, const RegisterRequest& request,
                  const std::string& executable, const std::string& destination) {
     const std::string link = sys::join_path(destination, sys::last_component(executable));
     if (host.exists(link)) {
         return refusal("\"" + link + "\" already exists. Please remove it first\n");
     }
+    const auto working_folder = check_start(host, request, link);
+    if (!working_folder) {
+        return working_folder.error();
+    }
     if (auto linked = host.create_hard_link(executable, link); !linked) {
         return refusal("I cannot create a hard link to \"" + destination +
                        "\"\nError: " + linked.error().text + "\n");
     }
-    const auto status = host.run_program(link, request.own_arguments);
+    const auto held = host.hold_file(link);
+    if (!held) {
+        return internal_fault(held.error());
+    }
+    if (!(*held)->is_running_executable()) {
+        return refusal("\"" + link + "\" is not this program: another file took the place of the " +
+                       "link just made there, so it was not run\n");
+    }
+    const auto status = host.run_program(link, request.own_arguments, *working_folder);
     if (!status) {
         return internal_fault(status.error());
     }
     return silent(static_cast<int>(*status));
 }
 
-// The checks that come before any path is resolved; the folder tree is made here.
-std::expected<void, Outcome> check_paths(const sys::Host& host, const RegisterRequest& request) {
-    if (!host.is_regular_file(request.source)) {
-        return std::unexpected(refusal("\"" + request.source + "\" does not exist\n"));
+// The canonical form that `path` will have once its missing folders are made: that of the
+// nearest folder above it that exists, with the missing names after it. None when nothing above
+// it exists: the folder tree cannot be made then, and says so itself.
+std::expected<std::optional<std::string>, sys::Fault> canonical_once_made(const sys::Host& host,
+                                                                          std::string_view path) {
+    std::vector<std::string_view> missing;
+    std::string_view existing = path;
+    while (!existing.empty() && !host.exists(std::string(existing))) {
+        const auto parent = sys::parent_folder(existing);
+        if (!parent) {
+            return std::nullopt;
+        }
+        missing.push_back(sys::last_component(existing));
+        existing = *parent;
     }
+    auto canonical = host.canonical_path(existing.empty() ? "." : std::string(existing));
+    if (!canonical) {
+        return std::unexpected(std::move(canonical.error()));
+    }
+    for (const std::string_view name : std::ranges::reverse_view(missing)) {
+        *canonical = sys::join_path(*canonical, name);
+    }
+    return std::move(*canonical);
+}
+
+// A hand-off that would be refused is refused before any folder is made for it.
+std::expected<void, Outcome> check_hand_off_first(const sys::Host& host,
+                                                  const RegisterRequest& request,
+                                                  const std::string& executable,
+                                                  const std::string& executable_folder) {
+    const auto destination = canonical_once_made(host, request.destination);
+    if (!destination) {
+        return std::unexpected(internal_fault(destination.error()));
+    }
+    const std::optional<std::string>& folder = *destination;
+    if (!folder || sys::same_path(executable_folder, *folder)) {
+        return {};
+    }
+    const std::string link = sys::join_path(*folder, sys::last_component(executable));
+    if (auto checked = check_start(host, request, link); !checked) {
+        return std::unexpected(std::move(checked.error()));
+    }
+    return {};
+}
+
+// The destination, made when it is missing.
+std::expected<void, Outcome> make_destination(const sys::Host& host,
+                                              const RegisterRequest& request) {
     if (!host.exists(request.destination)) {
         if (auto created = host.create_folder_tree(request.destination); !created) {
             return std::unexpected(refusal("Error: I cannot create \"" + request.destination +
@@ -71,12 +157,28 @@ std::expected<void, Outcome> check_paths(const sys::Host& host, const RegisterRe
     return {};
 }
 
-// Where the registration is to be made, and from where.
+// The running executable, and the canonical form of the folder that holds it.
+struct Executable {
+    std::string path;
+    std::string folder;
+};
+
+std::expected<Executable, sys::Fault> find_executable(const sys::Host& host) {
+    auto path = host.executable_path();
+    if (!path) {
+        return std::unexpected(std::move(path.error()));
+    }
+    auto folder = canonical_executable_folder(host, *path);
+    if (!folder) {
+        return std::unexpected(std::move(folder.error()));
+    }
+    return Executable{std::move(*path), std::move(*folder)};
+}
+
+// The archive and the destination, canonical.
 struct ResolvedPaths {
     std::string source;
     std::string destination;
-    std::string executable;
-    std::string executable_folder;
 };
 
 std::expected<ResolvedPaths, sys::Fault> resolve_paths(const sys::Host& host,
@@ -89,16 +191,7 @@ std::expected<ResolvedPaths, sys::Fault> resolve_paths(const sys::Host& host,
     if (!destination) {
         return std::unexpected(std::move(destination.error()));
     }
-    auto executable = host.executable_path();
-    if (!executable) {
-        return std::unexpected(std::move(executable.error()));
-    }
-    auto executable_folder = canonical_executable_folder(host, *executable);
-    if (!executable_folder) {
-        return std::unexpected(std::move(executable_folder.error()));
-    }
-    return ResolvedPaths{std::move(*source), std::move(*destination), std::move(*executable),
-                         std::move(*executable_folder)};
+    return ResolvedPaths{std::move(*source), std::move(*destination)};
 }
 
 }  // namespace
@@ -112,15 +205,26 @@ Outcome run_register(const wsl::Wslapi& wslapi, const sys::Host& host,
     if (*registered) {
         return refusal("\"" + request.name + "\" is an already registered WSL distro name\n");
     }
-    if (auto checked = check_paths(host, request); !checked) {
+    if (!host.is_regular_file(request.source)) {
+        return refusal("\"" + request.source + "\" does not exist\n");
+    }
+    const auto executable = find_executable(host);
+    if (!executable) {
+        return internal_fault(executable.error());
+    }
+    if (auto checked = check_hand_off_first(host, request, executable->path, executable->folder);
+        !checked) {
         return checked.error();
+    }
+    if (auto made = make_destination(host, request); !made) {
+        return made.error();
     }
     const auto paths = resolve_paths(host, request);
     if (!paths) {
         return internal_fault(paths.error());
     }
-    if (!sys::same_path(paths->executable_folder, paths->destination)) {
-        return hand_off(host, request, paths->executable, paths->destination);
+    if (!sys::same_path(executable->folder, paths->destination)) {
+        return hand_off(host, request, executable->path, paths->destination);
     }
     if (auto done = register_showing_time(wslapi, request.name, paths->source); !done) {
         return failed_operation(verb_phrase, request.name, done.error());

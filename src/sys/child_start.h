@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -21,5 +22,25 @@ constexpr std::uint32_t child_creation_flags(bool has_console, bool lists_handle
 // The handles for the child to inherit out of its standard handles: each valid one once, in the
 // order given. The system refuses a list that names a handle twice, or a null or invalid one.
 std::vector<void*> handles_to_inherit(std::span<void* const> standard_handles);
+
+// The longest working folder, in UTF-16 units, that CreateProcessW starts a child in: with the
+// backslash that it adds and the closing zero, MAX_PATH (260).
+inline constexpr std::size_t longest_child_folder = 258;
+
+enum class ChildFolder {
+    inherited,   // the child inherits this process's working folder
+    short_form,  // the child is started in the short (8.3) form of the same folder
+    too_long,    // neither form fits: the child cannot be started from here
+};
+
+// Where a child is started, from the lengths of this process's working folder and of its short
+// form (the same length when the volume keeps no short names). A long-path-aware process can
+// stand in a folder longer than the system lets a new process start in.
+constexpr ChildFolder child_folder(std::size_t length, std::size_t short_length) {
+    if (length <= longest_child_folder) {
+        return ChildFolder::inherited;
+    }
+    return short_length <= longest_child_folder ? ChildFolder::short_form : ChildFolder::too_long;
+}
 
 }  // namespace quelp::sys

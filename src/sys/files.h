@@ -1,6 +1,7 @@
 #pragma once
 
 #include <expected>
+#include <memory>
 #include <string>
 
 #include "error.h"
@@ -33,5 +34,23 @@ bool is_folder(const std::string& path);
 // text.
 [[nodiscard]] std::expected<void, Error> create_hard_link(const std::string& existing,
                                                           const std::string& link);
+
+// A file kept open so that the name it was opened by keeps naming it: on Windows, while it is
+// held, neither the file nor a folder above it can be renamed, moved or replaced. Released when
+// destroyed.
+class HeldFile {
+  public:
+    HeldFile() = default;
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    virtual ~HeldFile() = default;
+
+    // True when the held file is the running executable, by whatever name: the same file on
+    // the same volume.
+    [[nodiscard]] virtual bool is_running_executable() const = 0;
+};
+
+// Opens the file at `path` for reading and running, letting others only read it, and holds it.
+[[nodiscard]] std::expected<std::unique_ptr<HeldFile>, Fault> hold_file(const std::string& path);
 
 }  // namespace quelp::sys

@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <span>
 #include <string>
 
 #include "error.h"
 #include "sys/fault.h"
+#include "sys/files.h"
+#include "sys/process.h"
 
 namespace quelp::sys {
 
@@ -40,11 +43,24 @@ class Host {
     [[nodiscard]] virtual std::expected<void, Error> create_hard_link(
         const std::string& existing, const std::string& link) const = 0;
 
+    // Opens the file at `path` for reading and running, letting others only read it, and holds
+    // it open until the result is destroyed: while it is held, on Windows, its name keeps naming
+    // the same file.
+    [[nodiscard]] virtual std::expected<std::unique_ptr<HeldFile>, Fault> hold_file(
+        const std::string& path) const = 0;
+
+    // The working folder to start a program in from here: empty when it inherits this
+    // process's own, else another name of the same folder that the system can start it in.
+    [[nodiscard]] virtual std::expected<std::string, WorkingFolderTooLong> child_working_folder()
+        const = 0;
+
     // Starts the program at `path` with `arguments`, sharing this process's console, standard
-    // streams, environment and working directory; waits for it without a time-out and gives its
-    // exit code. The program receives exactly these argument texts after `path`.
+    // streams and environment, in `working_folder` (this process's own when it is empty); waits
+    // for it without a time-out and gives its exit code. The program receives exactly these
+    // argument texts after `path`.
     [[nodiscard]] virtual std::expected<std::uint32_t, Fault> run_program(
-        const std::string& path, std::span<const std::string> arguments) const = 0;
+        const std::string& path, std::span<const std::string> arguments,
+        const std::string& working_folder) const = 0;
 
   protected:
     ~Host() = default;

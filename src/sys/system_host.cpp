@@ -26,9 +26,17 @@ class SystemHost final : public Host {
                                                 const std::string& link) const override {
         return sys::create_hard_link(existing, link);
     }
+    std::expected<std::unique_ptr<HeldFile>, Fault> hold_file(
+        const std::string& path) const override {
+        return sys::hold_file(path);
+    }
+    std::expected<std::string, WorkingFolderTooLong> child_working_folder() const override {
+        return sys::child_working_folder();
+    }
     std::expected<std::uint32_t, Fault> run_program(
-        const std::string& path, std::span<const std::string> arguments) const override {
-        return sys::run_program(path, arguments);
+        const std::string& path, std::span<const std::string> arguments,
+        const std::string& working_folder) const override {
+        return sys::run_program(path, arguments, working_folder);
     }
 };
 

@@ -1,5 +1,7 @@
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "quelp_test.h"
 
@@ -178,6 +180,39 @@ TEST_F(Register, AProgramStartedFromInsideTheDestinationRegistersDirectly) {
     EXPECT_EQ(result.status, 0);
     EXPECT_TRUE(fs::exists(destination / "ext4.vhdx"));
     EXPECT_EQ(calls().size(), 2u);  // no copy: one query, one registration
+}
+
+// Windows starts no program from a command line of more than 32766 characters, and Wine cuts
+// one short: the copy would register a name cut short. Such a line is refused before the
+// destination is made; one of exactly 32766 characters reaches the copy whole.
+TEST_F(Register, ACommandLineForTheCopyLongerThanWindowsAllowsIsRefusedBeforeAnythingIsMade) {
+    const fs::path archive = make_archive("rootfs.tar.gz");
+    const fs::path destination = work_ / "distro";
+    const std::string separator = quelp.under_wine() ? "\\" : "/";
+    const std::string link =
+        quelp.canonical_seen(work_) + separator + "distro" + separator + quelp.program_name();
+    std::vector<std::string> arguments = {
+        "register", "", "-s", quelp.path_seen(archive), "-d", quelp.path_seen(destination)};
+    // No argument holds a blank: the line is the quoted link, then a blank before each word.
+    std::size_t fixed = link.size() + 2;
+    for (const std::string& argument : arguments) {
+        ASSERT_EQ(argument.find(' '), std::string::npos) << argument;
+        fixed += 1 + argument.size();
+    }
+
+    arguments[1] = std::string(32767 - fixed, 'A');
+    const RunResult refused = run_with(arguments, {{"WSLSIM_LENIENT", "1"}});
+    EXPECT_EQ(refused.error, "Error: the command line for the copy in \"" +
+                                 quelp.path_seen(destination) +
+                                 "\" would be 32767 characters long; Windows allows 32766\n");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_FALSE(fs::exists(destination));
+
+    arguments[1] = std::string(32766 - fixed, 'A');
+    const RunResult whole = run_with(arguments, {{"WSLSIM_LENIENT", "1"}});
+    EXPECT_EQ(whole.error, "");
+    EXPECT_EQ(whole.status, 0);
+    EXPECT_NE(registry().find("name=" + arguments[1] + "\n"), std::string::npos);
 }
 
 }  // namespace

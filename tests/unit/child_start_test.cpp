@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "sys/child_start.h"
@@ -50,6 +52,27 @@ TEST(ChildStart, TheChildInheritsEachValidStandardHandleOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(handles_to_inherit(c.standard), c.inherited);
+    }
+}
+
+TEST(ChildStart, TheCopyStartsInTheWorkingFolderOrItsShortFormWhicheverFits) {
+    struct Case {
+        std::size_t length;
+        std::size_t short_length;
+        ChildFolder folder;
+    };
+    const std::vector<Case> cases = {
+        {3, 3, ChildFolder::inherited},
+        {258, 258, ChildFolder::inherited},
+        {258, 20, ChildFolder::inherited},
+        {259, 258, ChildFolder::short_form},
+        {32767, 40, ChildFolder::short_form},
+        {259, 259, ChildFolder::too_long},  // a volume without short names
+        {400, 300, ChildFolder::too_long},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.length << ", short " << c.short_length);
+        EXPECT_EQ(child_folder(c.length, c.short_length), c.folder);
     }
 }
 

@@ -1,6 +1,27 @@
 #include "fake_host.h"
 
+#include <utility>
+
 namespace quelp::testing {
+namespace {
+
+// A held file that says in the host's log when it is asked about and when it is let go.
+class LoggedHeldFile final : public sys::HeldFile {
+  public:
+    LoggedHeldFile(const FakeHost& host, std::string path) : host_(host), path_(std::move(path)) {}
+    ~LoggedHeldFile() override { host_.log.push_back("release " + path_); }
+
+    bool is_running_executable() const override {
+        host_.log.push_back("check " + path_);
+        return !host_.held_file_is_another;
+    }
+
+  private:
+    const FakeHost& host_;
+    std::string path_;
+};
+
+}  // namespace
 
 bool FakeHost::exists(const std::string& path) const {
     return objects.contains(path);
@@ -50,14 +71,31 @@ std::expected<void, Error> FakeHost::create_hard_link(const std::string& existin
     return {};
 }
 
+std::expected<std::unique_ptr<sys::HeldFile>, sys::Fault> FakeHost::hold_file(
+    const std::string& path) const {
+    if (hold_fault) {
+        return std::unexpected(*hold_fault);
+    }
+    log.push_back("hold " + path);
+    return std::make_unique<LoggedHeldFile>(*this, path);
+}
+
+std::expected<std::string, sys::WorkingFolderTooLong> FakeHost::child_working_folder() const {
+    return working_folder_for_child;
+}
+
 std::expected<std::uint32_t, sys::Fault> FakeHost::run_program(
-    const std::string& path, std::span<const std::string> arguments) const {
+    const std::string& path, std::span<const std::string> arguments,
+    const std::string& working_folder) const {
     if (run_fault) {
         return std::unexpected(*run_fault);
     }
     std::string line = "run " + path;
     for (const std::string& argument : arguments) {
         line += " [" + argument + "]";
+    }
+    if (!working_folder.empty()) {
+        line += " in " + working_folder;
     }
     log.push_back(line);
     return exit_code;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,9 +33,15 @@ class FakeHost final : public sys::Host {
     std::optional<sys::Fault> executable_fault;
     std::optional<sys::Fault> run_fault;
     std::uint32_t exit_code = 0;  // what a program that runs ends with
+    // Holding a file fails with this fault; a held file is another than the running executable.
+    std::optional<sys::Fault> hold_fault;
+    bool held_file_is_another = false;
+    // The working folder that a program is started in (empty: this one), or why none can be.
+    std::expected<std::string, sys::WorkingFolderTooLong> working_folder_for_child = "";
 
-    // What was done, in order: "mkdir D", "link EXISTING LINK", "run PATH [ARGUMENT]...", each
-    // argument in brackets.
+    // What was done, in order: "mkdir D", "link EXISTING LINK", "hold PATH", "check PATH" (is it
+    // the running executable), "run PATH [ARGUMENT]... [in FOLDER]" with each argument in
+    // brackets, "release PATH".
     mutable std::vector<std::string> log;
 
     bool exists(const std::string& path) const override;
@@ -45,8 +52,12 @@ class FakeHost final : public sys::Host {
     std::expected<std::string, sys::Fault> executable_path() const override;
     std::expected<void, Error> create_hard_link(const std::string& existing,
                                                 const std::string& link) const override;
+    std::expected<std::unique_ptr<sys::HeldFile>, sys::Fault> hold_file(
+        const std::string& path) const override;
+    std::expected<std::string, sys::WorkingFolderTooLong> child_working_folder() const override;
     std::expected<std::uint32_t, sys::Fault> run_program(
-        const std::string& path, std::span<const std::string> arguments) const override;
+        const std::string& path, std::span<const std::string> arguments,
+        const std::string& working_folder) const override;
 };
 
 }  // namespace quelp::testing

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 
 #include "support/environment.h"
 #include "sys/files.h"
@@ -93,6 +94,19 @@ TEST_F(Files, HardLinkIsANewNameOfTheSameFile) {
     const auto again = create_hard_link(in_folder("original"), in_folder("link"));
     ASSERT_FALSE(again.has_value());
     EXPECT_NE(again.error().text.find(" (os error "), std::string::npos);
+}
+
+// The check that register makes of the link it is about to run: a copy of the running program is
+// another file. (That its own link is the program shows in every hand-off of the end-to-end
+// tests: a link of a running program cannot be removed again here.)
+TEST_F(Files, AHeldCopyOfTheRunningProgramIsNotTheRunningExecutable) {
+    const auto self = executable_path();
+    ASSERT_TRUE(self.has_value());
+    write(in_folder("copy"), testing::read_file(*self));
+    const auto copy = hold_file(in_folder("copy"));
+    ASSERT_TRUE(copy.has_value()) << copy.error().operation;
+    EXPECT_FALSE((*copy)->is_running_executable());
+    EXPECT_FALSE(hold_file(in_folder("missing")).has_value());
 }
 
 }  // namespace

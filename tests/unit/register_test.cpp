@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,24 @@ const Lines words = {"register", "Alpine", "-s", source, "--dest", destination};
 const std::string hand_off =
     "run " + link + " [register] [Alpine] [-s] [" + source + "] [--dest] [" + destination + "]";
 const Lines only_the_query = {"WslIsDistributionRegistered(\"Alpine\")"};
+// The link made, held and checked; its release comes after the copy has ended.
+const Lines made_and_held = {"link " + executable + " " + link, "hold " + link, "check " + link};
+const std::string released = "release " + link;
+
+Lines concat(std::initializer_list<Lines> parts) {
+    Lines all;
+    for (const Lines& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
 
 // An archive and a missing destination, seen from a program outside it.
 FakeHost usual_host() {
     FakeHost host;
     host.objects = {{source, Kind::file}};
-    host.canonical = {{source, canonical_source}, {destination, canonical_destination}};
+    host.canonical = {
+        {".", "C:/work"}, {source, canonical_source}, {destination, canonical_destination}};
     host.executable = executable;
     return host;
 }
@@ -98,21 +111,57 @@ const std::vector<Case> cases = {
      [](FakeHost& host, testing::FakeWsl&) {
          host.executable_fault = sys::Fault{"GetModuleFileNameW", 0};
      },
-     "Error: internal fault: GetModuleFileNameW\n", 1, Lines{"mkdir " + destination}},
+     "Error: internal fault: GetModuleFileNameW\n",
+     1,
+     {}},
     {"the copy cannot be started",
      [](FakeHost& host, testing::FakeWsl&) {
          host.run_fault = sys::Fault{"CreateProcessW", 2};
      },
      "Error: internal fault: CreateProcessW: " + sys::system_error_text(2) + "\n", 1,
+     concat({{"mkdir " + destination}, made_and_held, {released}})},
+    {"the link cannot be opened to be held",
+     [](FakeHost& host, testing::FakeWsl&) {
+         host.hold_fault = sys::Fault{"CreateFileW", 32};
+     },
+     "Error: internal fault: CreateFileW: " + sys::system_error_text(32) + "\n", 1,
      Lines{"mkdir " + destination, "link " + executable + " " + link}},
+    {"another file took the place of the link",
+     [](FakeHost& host, testing::FakeWsl&) { host.held_file_is_another = true; },
+     "\"" + link +
+         "\" is not this program: another file took the place of the link just made there, so it "
+         "was not run\n",
+     1, concat({{"mkdir " + destination}, made_and_held, {released}})},
+    {"the working folder is too long for the copy, in every form",
+     [](FakeHost& host, testing::FakeWsl&) {
+         host.working_folder_for_child = std::unexpected(sys::WorkingFolderTooLong{300, 258});
+     },
+     "Error: the working folder for the copy in \"distros/alpine\" is 300 characters long and "
+     "has no short form that fits; Windows allows 258\n",
+     1,
+     {}},
+    {"the working folder is too long for a copy that is not needed",
+     [](FakeHost& host, testing::FakeWsl&) {
+         host.objects[destination] = Kind::folder;
+         host.executable = "C:/work/distros/alpine/quelp.exe";
+         host.working_folder_for_child = std::unexpected(sys::WorkingFolderTooLong{300, 258});
+     },
+     "",
+     0,
+     {},
+     Lines{"WslIsDistributionRegistered(\"Alpine\")",
+           "WslRegisterDistribution(\"Alpine\", \"" + canonical_source + "\")"}},
+    {"the copy starts in the short form of the working folder",
+     [](FakeHost& host, testing::FakeWsl&) { host.working_folder_for_child = "C:/WORK~1"; }, "", 0,
+     concat({{"mkdir " + destination}, made_and_held, {hand_off + " in C:/WORK~1", released}})},
     {"the copy registers", [](FakeHost&, testing::FakeWsl&) {}, "", 0,
-     Lines{"mkdir " + destination, "link " + executable + " " + link, hand_off}},
+     concat({{"mkdir " + destination}, made_and_held, {hand_off, released}})},
     {"the copy fails: its exit code is the run's",
      [](FakeHost& host, testing::FakeWsl&) {
          host.objects[destination] = Kind::folder;
          host.exit_code = 3;
      },
-     "", 3, Lines{"link " + executable + " " + link, hand_off}},
+     "", 3, concat({made_and_held, {hand_off, released}})},
     {"the program runs from the destination",
      [](FakeHost& host, testing::FakeWsl&) {
          host.objects[destination] = Kind::folder;
@@ -153,6 +202,43 @@ TEST_F(RegisterTest, RefusesInOrderAndHandsOffToALinkedCopyOutsideTheDestination
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(host.log, c.done);
         EXPECT_EQ(wsl_function_calls(), c.wsl_calls);
+    }
+}
+
+// Windows refuses a longer command line, and Wine cuts it short: the copy would register another
+// name than the one typed. The refusal comes before any folder is made.
+TEST_F(RegisterTest, RefusesACommandLineForTheCopyLongerThanWindowsAllowsBeforeMakingAnything) {
+    // No word needs quotes: the line is the quoted link, then a blank before each word.
+    const auto line_length = [](const Lines& command) {
+        std::size_t length = link.size() + 2;
+        for (const std::string& word : command) {
+            length += 1 + word.size();
+        }
+        return length;
+    };
+    Lines command = words;
+    command[1] = "";
+    const std::size_t longest_name = 32766 - line_length(command);
+    for (const std::size_t name_length : {longest_name, longest_name + 1}) {
+        SCOPED_TRACE(name_length);
+        fake = {};
+        fake.registered = 0;
+        FakeHost host = usual_host();
+        command[1] = std::string(name_length, 'A');
+
+        const auto run = run_command(command, host);
+
+        if (name_length == longest_name) {
+            EXPECT_EQ(run.error, "");
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(host.log.size(), 6u);
+        } else {
+            EXPECT_EQ(run.error,
+                      "Error: the command line for the copy in \"distros/alpine\" would be 32767 "
+                      "characters long; Windows allows 32766\n");
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(host.log, Lines{});
+        }
     }
 }
 

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -16,6 +17,26 @@ namespace {
 bool stat_following_links(const std::string& path, struct stat& status) {
     return ::stat(path.c_str(), &status) == 0;
 }
+
+class HeldDescriptor final : public HeldFile {
+  public:
+    explicit HeldDescriptor(int descriptor) : descriptor_(descriptor) {}
+    ~HeldDescriptor() override { ::close(descriptor_); }
+
+    // The executable by the path that the system reports for it, which a valgrind run reports
+    // as the program's own rather than valgrind's.
+    bool is_running_executable() const override {
+        struct stat held {};
+        struct stat running {};
+        const auto executable = executable_path();
+        return ::fstat(descriptor_, &held) == 0 && executable &&
+               stat_following_links(*executable, running) && held.st_dev == running.st_dev &&
+               held.st_ino == running.st_ino;
+    }
+
+  private:
+    int descriptor_;
+};
 
 }  // namespace
 
@@ -72,6 +93,14 @@ std::expected<void, Error> create_hard_link(const std::string& existing, const s
         return std::unexpected(Error{system_error_text(static_cast<std::uint32_t>(errno))});
     }
     return {};
+}
+
+std::expected<std::unique_ptr<HeldFile>, Fault> hold_file(const std::string& path) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return std::unexpected(Fault{"open", static_cast<std::uint32_t>(errno)});
+    }
+    return std::make_unique<HeldDescriptor>(descriptor);
 }
 
 }  // namespace quelp::sys

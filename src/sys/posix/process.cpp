@@ -9,18 +9,49 @@
 extern char** environ;
 
 namespace quelp::sys {
+namespace {
+
+// The one owner of a spawn's list of file actions.
+class FileActions {
+  public:
+    FileActions() { ::posix_spawn_file_actions_init(&actions_); }
+    FileActions(const FileActions&) = delete;
+    FileActions& operator=(const FileActions&) = delete;
+    ~FileActions() { ::posix_spawn_file_actions_destroy(&actions_); }
+    posix_spawn_file_actions_t* get() { return &actions_; }
+
+  private:
+    posix_spawn_file_actions_t actions_{};
+};
+
+}  // namespace
+
+// A POSIX system starts a program in any folder that this process can stand in.
+std::expected<std::string, WorkingFolderTooLong> child_working_folder() {
+    return "";
+}
 
 std::expected<std::uint32_t, Fault> run_program(const std::string& path,
-                                                std::span<const std::string> arguments) {
+                                                std::span<const std::string> arguments,
+                                                const std::string& working_folder) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
+    FileActions actions;
+    if (!working_folder.empty()) {
+        if (const int error =
+                ::posix_spawn_file_actions_addchdir_np(actions.get(), working_folder.c_str());
+            error != 0) {
+            return std::unexpected(
+                Fault{"posix_spawn_file_actions_addchdir_np", static_cast<std::uint32_t>(error)});
+        }
+    }
     pid_t child = 0;
     if (const int error =
-            ::posix_spawn(&child, path.c_str(), nullptr, nullptr, argv.data(), environ);
+            ::posix_spawn(&child, path.c_str(), actions.get(), nullptr, argv.data(), environ);
         error != 0) {
         return std::unexpected(Fault{"posix_spawn", static_cast<std::uint32_t>(error)});
     }

@@ -1,5 +1,8 @@
 #include <windows.h>
 
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "sys/create_folder.h"
@@ -9,6 +12,7 @@
 #include "sys/final_path_fallback.h"
 #include "sys/system_path.h"
 #include "sys/win32/handle.h"
+#include "sys/win32/read_growing.h"
 #include "sys/win32/wide.h"
 
 namespace quelp::sys {
@@ -16,32 +20,6 @@ namespace {
 
 static_assert(folder_attribute == FILE_ATTRIBUTE_DIRECTORY);
 static_assert(more_data_error == ERROR_MORE_DATA);
-
-// The longest path that Windows handles, in UTF-16 units.
-constexpr std::size_t longest_path = 32768;
-
-// Calls `query` with ever larger buffers until the whole text fits. A query that finds the
-// buffer too small reports the size it needs, or fills the buffer whole (GetModuleFileNameW);
-// some systems fail with ERROR_MORE_DATA instead.
-template <typename Query>
-std::optional<std::wstring> read_growing(Query query) {
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = query(buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0 && ::GetLastError() == ERROR_MORE_DATA && buffer.size() < longest_path) {
-            buffer.resize(buffer.size() * 2);
-            continue;
-        }
-        if (length == 0) {
-            return std::nullopt;
-        }
-        if (length < buffer.size()) {
-            buffer.resize(length);
-            return buffer;
-        }
-        buffer.resize(std::max<std::size_t>(length, buffer.size() * 2));
-    }
-}
 
 std::optional<std::wstring> full_path_of(const std::wstring& path) {
     return read_growing([&](wchar_t* buffer, DWORD size) {
@@ -116,6 +94,40 @@ std::optional<std::wstring> final_path_from_parts(HANDLE file, const std::string
     return volume + std::wstring(on_volume);
 }
 
+// A file by its identity: the serial number of its volume and its index there.
+struct FileId {
+    DWORD volume;
+    std::uint64_t index;
+    bool operator==(const FileId&) const = default;
+};
+
+std::optional<FileId> file_id(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!::GetFileInformationByHandle(file, &information)) {
+        return std::nullopt;
+    }
+    return FileId{information.dwVolumeSerialNumber,
+                  (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+}
+
+class HeldHandle final : public HeldFile {
+  public:
+    explicit HeldHandle(UniqueHandle file) : file_(std::move(file)) {}
+
+    bool is_running_executable() const override {
+        const auto held = file_id(file_.get());
+        const auto executable = executable_path();
+        if (!held || !executable) {
+            return false;
+        }
+        const UniqueHandle running = open_for_metadata(*executable);
+        return running != nullptr && file_id(running.get()) == held;
+    }
+
+  private:
+    UniqueHandle file_;
+};
+
 std::expected<std::string, Fault> text_of(const std::wstring& path) {
     auto text = from_wide(path);
     if (!text) {
@@ -186,6 +198,18 @@ std::expected<void, Error> create_hard_link(const std::string& existing, const s
         return std::unexpected(Error{system_error_text(::GetLastError())});
     }
     return {};
+}
+
+std::expected<std::unique_ptr<HeldFile>, Fault> hold_file(const std::string& path) {
+    // Without delete sharing, the file cannot be renamed while it is open, and a folder above an
+    // open file cannot be renamed either.
+    HANDLE handle =
+        ::CreateFileW(to_system_path(path).c_str(), GENERIC_READ | GENERIC_EXECUTE, FILE_SHARE_READ,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return std::unexpected(Fault{"CreateFileW", ::GetLastError()});
+    }
+    return std::make_unique<HeldHandle>(UniqueHandle(handle));
 }
 
 }  // namespace quelp::sys

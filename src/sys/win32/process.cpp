@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "sys/child_start.h"
+#include "sys/command_line.h"
 #include "sys/process.h"
 #include "sys/win32/handle.h"
+#include "sys/win32/read_growing.h"
 #include "sys/win32/wide.h"
 
 namespace quelp::sys {
@@ -15,33 +17,6 @@ namespace {
 
 static_assert(extended_startup_info_flag == EXTENDED_STARTUPINFO_PRESENT);
 static_assert(no_window_flag == CREATE_NO_WINDOW);
-
-// Appends one argument so that CommandLineToArgvW reads back exactly its text: in double quotes
-// when it is empty or holds a blank or a tab; a backslash before each double quote, and the
-// backslashes directly before a double quote (or before the closing quote) doubled.
-void append_argument(std::wstring& command_line, std::wstring_view argument) {
-    const bool quoted = argument.empty() || argument.find_first_of(L" \t") != std::wstring::npos;
-    if (quoted) {
-        command_line += L'"';
-    }
-    std::size_t backslashes = 0;
-    for (const wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        if (c == L'"') {
-            command_line.append(backslashes + 1, L'\\');
-        }
-        command_line.append(backslashes, L'\\');
-        backslashes = 0;
-        command_line += c;
-    }
-    command_line.append(quoted ? backslashes * 2 : backslashes, L'\\');
-    if (quoted) {
-        command_line += L'"';
-    }
-}
 
 // The child's standard handles: this process's own, duplicated as inheritable, because a
 // redirected stream's handle need not be inheritable itself.
@@ -108,14 +83,33 @@ bool has_console() {
 
 }  // namespace
 
-std::expected<std::uint32_t, Fault> run_program(const std::string& path,
-                                                std::span<const std::string> arguments) {
-    const std::wstring program = to_wide(path);
-    std::wstring command_line = L"\"" + program + L"\"";
-    for (const std::string& argument : arguments) {
-        command_line += L' ';
-        append_argument(command_line, to_wide(argument));
+std::expected<std::string, WorkingFolderTooLong> child_working_folder() {
+    const auto current = read_growing(
+        [](wchar_t* buffer, DWORD size) { return ::GetCurrentDirectoryW(size, buffer); });
+    if (!current) {
+        return "";  // the system cannot say: the child inherits it, as the system decides
     }
+    // Without a short form (a volume that keeps no short names), the folder's own name.
+    const std::wstring short_form = read_growing([&](wchar_t* buffer, DWORD size) {
+                                        return ::GetShortPathNameW(current->c_str(), buffer, size);
+                                    }).value_or(*current);
+    switch (child_folder(current->size(), short_form.size())) {
+        case ChildFolder::inherited:
+            return "";
+        case ChildFolder::short_form:
+            return from_wide(short_form).value_or("");
+        case ChildFolder::too_long:
+            break;
+    }
+    return std::unexpected(WorkingFolderTooLong{current->size(), longest_child_folder});
+}
+
+std::expected<std::uint32_t, Fault> run_program(const std::string& path,
+                                                std::span<const std::string> arguments,
+                                                const std::string& working_folder) {
+    const std::wstring program = to_wide(path);
+    std::wstring command_line = as_wide(child_command_line(path, arguments));
+    const std::wstring folder = to_wide(working_folder);
     const InheritedHandle input(STD_INPUT_HANDLE);
     const InheritedHandle output(STD_OUTPUT_HANDLE);
     const InheritedHandle error(STD_ERROR_HANDLE);
@@ -140,9 +134,9 @@ std::expected<std::uint32_t, Fault> run_program(const std::string& path,
     }
     const DWORD flags = child_creation_flags(has_console(), !inherited.empty());
     PROCESS_INFORMATION started{};
-    if (!::CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr,
-                          !inherited.empty(), flags, nullptr, nullptr, &startup.StartupInfo,
-                          &started)) {
+    if (!::CreateProcessW(
+            program.c_str(), command_line.data(), nullptr, nullptr, !inherited.empty(), flags,
+            nullptr, folder.empty() ? nullptr : folder.c_str(), &startup.StartupInfo, &started)) {
         return std::unexpected(Fault{"CreateProcessW", ::GetLastError()});
     }
     const UniqueHandle process(started.hProcess);
