@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "accepted_values.h"
+#include "fault_injection.h"
 #include "hresult.h"
 #include "wsl_call.h"
 
@@ -31,7 +33,7 @@ HResult configure_distribution(const char16_t* name, std::uint32_t default_uid,
     if (distro == distros->end()) {
         return hresult::distro_not_found;
     }
-    if (flags > all_flags) {
+    if (flags > all_flags || (!lenient() && !is_accepted_default_uid(default_uid))) {
         return hresult::invalid_argument;
     }
     distro->default_uid = default_uid;

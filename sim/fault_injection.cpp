@@ -62,4 +62,8 @@ std::chrono::milliseconds registration_delay() {
     return std::chrono::milliseconds(milliseconds.value_or(0));
 }
 
+bool lenient() {
+    return environment_variable("WSLSIM_LENIENT") == "1";
+}
+
 }  // namespace quelp::sim

@@ -7,7 +7,7 @@
 
 #include "hresult.h"
 
-// Failures, reports and delays that a test asks for through the environment.
+// Failures, reports, delays and leniency that a test asks for through the environment.
 namespace quelp::sim {
 
 // The HRESULT that WSLSIM_FAIL=Function=0xHRESULT[,Function=0xHRESULT...] sets for the function;
@@ -21,5 +21,9 @@ std::optional<std::uint32_t> reported_flags();
 // How long WSLSIM_REGISTER_MILLISECONDS=N makes WslRegisterDistribution wait before it does
 // anything, as a large archive makes WSL's own registration take time.
 std::chrono::milliseconds registration_delay();
+
+// Whether WSLSIM_LENIENT=1 makes the substitute accept every distro name and default user ID,
+// also those that WSL refuses, for a test that needs such a distro.
+bool lenient();
 
 }  // namespace quelp::sim

@@ -22,7 +22,8 @@ constexpr HResult file_exists = from_bits(0x80070050);
 constexpr HResult distro_not_found = from_bits(0x80040302);
 // WSL_E_IMPORT_FAILED: the archive is missing or is not gzip.
 constexpr HResult import_failed = from_bits(0x8004030B);
-// E_INVALIDARG: flags above 7, or a null argument.
+// E_INVALIDARG: a distro name or default user ID that WSL refuses, flags above 7, or a null
+// argument.
 constexpr HResult invalid_argument = from_bits(0x80070057);
 // E_OUTOFMEMORY: the memory for the configuration cannot be had.
 constexpr HResult out_of_memory = from_bits(0x8007000E);

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "accepted_values.h"
 #include "fault_injection.h"
 #include "hresult.h"
 #include "platform.h"
@@ -57,6 +58,10 @@ HResult register_distribution(const char16_t* name, const char16_t* archive) {
         return state.error();
     }
     if (name == nullptr || archive == nullptr) {
+        return hresult::invalid_argument;
+    }
+    // As WSL does, the name's form is checked before the archive or the registry is looked at.
+    if (!lenient() && !is_accepted_distro_name(name_text)) {
         return hresult::invalid_argument;
     }
     if (!is_gzip_archive(archive_text)) {

@@ -353,6 +353,7 @@ TEST_F(Faults, TwoRegistrationsAtOnceIntoOneFolderLetExactlyOneSucceed) {
 }
 
 TEST_F(Faults, NamesOfEveryKindOfCharacterMakeTheRoundTripUnchanged) {
+    lenient_wsl_ = true;  // WSL itself refuses most of these names
     make_archive("rootfs.tar.gz");
     struct Case {
         std::string name;

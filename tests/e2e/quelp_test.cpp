@@ -63,6 +63,7 @@ QuelpRun QuelpTest::run_here(std::vector<std::string> arguments) const {
     run.arguments = std::move(arguments);
     run.state_folder = state_;
     run.working_directory = work_;
+    run.lenient_wsl = lenient_wsl_;
     return run;
 }
 

@@ -40,6 +40,9 @@ class QuelpTest : public ::testing::Test {
 
     std::filesystem::path state_;
     std::filesystem::path work_;
+    // Whether this test's runs ask the substitute to accept what WSL refuses, for a test that
+    // needs a distro of such a name.
+    bool lenient_wsl_ = false;
 };
 
 std::string read_file(const std::filesystem::path& path);

@@ -89,6 +89,9 @@ RunResult QuelpUnderTest::run(const QuelpRun& run) const {
     if (!run.state_folder.empty()) {
         options.environment.emplace_back("WSLSIM_HOME", path_seen(run.state_folder));
     }
+    if (run.lenient_wsl) {
+        options.environment.emplace_back("WSLSIM_LENIENT", "1");
+    }
     std::vector<std::string> argv = launcher_;
     if (under_wine_) {
         const std::filesystem::path& prefix = run.wsl == Wsl::missing ? prefix_without_

@@ -24,6 +24,8 @@ struct QuelpRun {
     std::vector<std::string> arguments;  // after the program path
     std::filesystem::path working_directory;
     std::filesystem::path state_folder;  // the substitute's WSLSIM_HOME
+    // WSLSIM_LENIENT=1: the substitute accepts the names and user IDs that WSL refuses.
+    bool lenient_wsl = false;
     Wsl wsl = Wsl::substitute;
     std::filesystem::path program;  // empty: the program under test
     std::vector<std::pair<std::string, std::string>> environment;

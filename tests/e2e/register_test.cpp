@@ -154,6 +154,7 @@ TEST_F(Register, AFailureInsideTheCopyFailsTheWholeCommand) {
 }
 
 TEST_F(Register, NamesReachTheCopyUnchanged) {
+    lenient_wsl_ = true;  // WSL itself refuses these names
     make_archive("rootfs.tar.gz");
     const std::string names[] = {"Deb \"ian\" 12", "\xF0\x9F\x90\xA7 Penguin", "back\\slash\\"};
     int n = 0;

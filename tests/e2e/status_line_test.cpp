@@ -88,6 +88,7 @@ class StatusLine : public QuelpTest {
 };
 
 TEST_F(StatusLine, AConsoleShowsTheTimeOfASlowRegistrationAndNothingIsLeftOfIt) {
+    lenient_wsl_ = true;  // WSL itself refuses the second name
     // (Wine's console shows characters outside the Basic Multilingual Plane as U+FFFD, so the
     // names keep within it.)
     for (const std::string name : {"Alpine",

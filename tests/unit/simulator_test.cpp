@@ -76,6 +76,7 @@ class Simulator : public ::testing::Test {
         testing::set_environment("WSLSIM_HOME", state_);
         testing::set_environment("WSLSIM_FAIL", "");
         testing::set_environment("WSLSIM_REPORT_FLAGS", "");
+        testing::set_environment("WSLSIM_LENIENT", "");
         auto ole32 = sys::Library::load(sys::system_loader(), "ole32");
         auto wslapi = sys::Library::load(sys::system_loader(), "wslapi");
         ASSERT_TRUE(ole32.has_value() && wslapi.has_value());
@@ -243,6 +244,19 @@ TEST_F(CallersFolder, RegisterTakesTheFolderUntilUnregistered) {
     write_file(marker_, "");
     EXPECT_EQ(register_distro(u"Ubuntu", archive), file_exists);
     EXPECT_EQ(registry(), "");
+
+    // A name WSL refuses takes nothing, not even a free folder, unless the substitute is lenient.
+    std::filesystem::remove(marker_);
+    clear_call_log();
+    EXPECT_EQ(register_distro(u"Quelp Alpine", archive), invalid_argument);
+    EXPECT_EQ(registry(), "");
+    EXPECT_FALSE(std::filesystem::exists(marker_));
+    EXPECT_EQ(call_log(),
+              "WslRegisterDistribution\tQuelp Alpine\t" + archive + "\t" + executable_ + "\n");
+    testing::set_environment("WSLSIM_LENIENT", "1");
+    EXPECT_EQ(register_distro(u"Quelp Alpine", archive), success);
+    EXPECT_EQ(registry(), block("Quelp Alpine", folder_, 0, 7, registration_environment));
+    EXPECT_TRUE(std::filesystem::exists(marker_));
 }
 
 TEST_F(Simulator, RegisterRefusesBadArchivesTakenNamesAndTakenFolders) {
@@ -281,6 +295,120 @@ TEST_F(Simulator, RegisterRefusesBadArchivesTakenNamesAndTakenFolders) {
         write_registry(setup);
         EXPECT_EQ(register_distro(c.name, c.archive), c.expected);
         EXPECT_EQ(registry(), setup);
+    }
+}
+
+// The name's form is checked before the archive is looked at: from an archive that is not gzip,
+// a name WSL refuses is E_INVALIDARG and a name it accepts is WSL_E_IMPORT_FAILED.
+TEST_F(Simulator, RegisterRefusesANameWslRefusesBeforeLookingAtTheArchive) {
+    const std::string zip = in_state("zip.tar.gz");
+    write_file(zip, "PK\x03\x04");
+    struct Case {
+        std::u16string name;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {u"Ubuntu", import_failed},
+        {u"Ubuntu-22.04", import_failed},
+        {u"my_distro.v2", import_failed},
+        {u"a", import_failed},
+        {u"-._", import_failed},
+        {u"AZaz09", import_failed},
+        {std::u16string(256, u'x'), import_failed},
+        {u"Legacy2", import_failed},
+        {u"Legac", import_failed},
+        {u"", invalid_argument},
+        {std::u16string(257, u'x'), invalid_argument},
+        {u"Quelp Alpine", invalid_argument},
+        {u" Ubuntu", invalid_argument},
+        {u"Ubuntu\t", invalid_argument},
+        {u"D\u00E9bian", invalid_argument},
+        {u"penguin\U0001F427", invalid_argument},
+        {u"a/b", invalid_argument},
+        {u"a\\b", invalid_argument},
+        {u"a:b", invalid_argument},
+        {u"a+b", invalid_argument},
+        {u"a@b", invalid_argument},
+        {u"Legacy", invalid_argument},
+        {u"legacy", invalid_argument},
+        {u"LEGACY", invalid_argument},
+        {u"lEgAcY", invalid_argument},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(sys::from_utf16_lossy(c.name));
+        clear_call_log();
+        EXPECT_EQ(register_distro(c.name.c_str(), zip), c.expected);
+        EXPECT_EQ(registry(), std::nullopt);
+        EXPECT_TRUE(call_log().starts_with("WslRegisterDistribution\t")) << call_log();
+    }
+}
+
+// WSL refuses a name before it looks whether one of that name is registered.
+TEST_F(Simulator, ARegisteredNameOfAFormWslRefusesIsRefusedAsInvalid) {
+    const std::string setup = block("Quelp Alpine", in_state("alpine"));
+    write_registry(setup);
+    EXPECT_EQ(register_distro(u"Quelp Alpine", gzip_archive()), invalid_argument);
+    EXPECT_EQ(registry(), setup);
+}
+
+TEST_F(Simulator, ConfigureRefusesTheDefaultUidWslRefusesWithoutWriting) {
+    struct Case {
+        std::uint32_t default_uid;
+        std::uint32_t flags;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {0, 7, success},
+        {1000, 3, success},
+        {4294967294, 7, success},
+        {4294967295, 7, invalid_argument},
+        {4294967295, 5, invalid_argument},
+        {4294967295, 8, invalid_argument},
+    };
+    const std::string setup = block("Debian", in_state("debian"), 1000, 5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.default_uid);
+        write_registry(setup);
+        clear_call_log();
+        EXPECT_EQ(configure(u"Debian", c.default_uid, c.flags), c.expected);
+        EXPECT_EQ(registry(), c.expected == success
+                                  ? block("Debian", in_state("debian"), c.default_uid, c.flags)
+                                  : setup);
+        EXPECT_EQ(call_log(), "WslConfigureDistribution\tDebian\t" + std::to_string(c.default_uid) +
+                                  "\t" + std::to_string(c.flags) + "\n");
+    }
+    // The name is looked up first.
+    EXPECT_EQ(configure(u"Ubuntu", 4294967295, 7), distro_not_found);
+}
+
+// Only the value 1 makes the substitute take what WSL refuses; every other check stays.
+TEST_F(Simulator, LenientOneAcceptsEveryNameAndDefaultUid) {
+    const std::string zip = in_state("zip.tar.gz");
+    write_file(zip, "PK\x03\x04");
+    struct Case {
+        const char* setting;
+        std::int32_t name_expected;
+        std::int32_t uid_expected;
+        std::uint32_t stored_uid;
+    };
+    const Case cases[] = {
+        {"1", import_failed, success, 4294967295},
+        {"", invalid_argument, invalid_argument, 1000},
+        {"0", invalid_argument, invalid_argument, 1000},
+        {"yes", invalid_argument, invalid_argument, 1000},
+        {"1 ", invalid_argument, invalid_argument, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        testing::set_environment("WSLSIM_LENIENT", c.setting);
+        write_registry(block("Debian", in_state("debian"), 1000, 5));
+        for (const char16_t* name : {u"Quelp Alpine", u"", u"Legacy", u"D\u00E9bian"}) {
+            SCOPED_TRACE(sys::from_utf16_lossy(name));
+            EXPECT_EQ(register_distro(name, zip), c.name_expected);
+        }
+        EXPECT_EQ(configure(u"Debian", 4294967295, 5), c.uid_expected);
+        EXPECT_EQ(configure(u"Debian", 4294967295, 8), invalid_argument);
+        EXPECT_EQ(registry(), block("Debian", in_state("debian"), c.stored_uid, 5));
     }
 }
 

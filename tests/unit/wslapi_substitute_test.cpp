@@ -62,6 +62,7 @@ class WslapiAgainstSubstitute : public ::testing::Test {
         testing::set_environment("WSLSIM_HOME", state_);
         testing::set_environment("WSLSIM_FAIL", "");
         testing::set_environment("WSLSIM_REPORT_FLAGS", "");
+        testing::set_environment("WSLSIM_LENIENT", "");
         write_file(in_folder(base_, "ext4.vhdx"), "");
         write_file(in_folder(state_, "registry.txt"),
                    "[distro]\nname=D%C3%A9bian%F0%9F%98%80\nbase=" + base_ +
@@ -147,6 +148,9 @@ TEST_F(WslapiAgainstSubstitute, RegisterPassesNameAndArchiveAndReportsTheRefusal
          "HRESULT == 0x800700B7"},
     };
     const std::string archive = in_folder(state_, "rootfs.tar.gz");
+    // WSL refuses the stored name, which has characters outside ASCII, before it looks at the
+    // registry: leniency lets the registration get as far as finding the name taken.
+    testing::set_environment("WSLSIM_LENIENT", "1");
     const Wslapi wsl = create();
 
     for (const Case& c : cases) {
