@@ -78,7 +78,14 @@ Outcome hand_off(const sys::Host& host, const RegisterRequest& request,
     if (!working_folder) {
         return working_folder.error();
     }
-    if (auto linked = host.create_hard_link(executable, link); !linked) {
+    // The link is made to the file itself: the program may have been started through a
+    // symbolic link (a command alias of a package manager is one), and a hard link of that
+    // would be another symbolic link, which breaks when its target moves.
+    const auto real_executable = host.canonical_path(executable);
+    if (!real_executable) {
+        return internal_fault(real_executable.error());
+    }
+    if (auto linked = host.create_hard_link(*real_executable, link); !linked) {
         return refusal("I cannot create a hard link to \"" + destination +
                        "\"\nError: " + linked.error().text + "\n");
     }

@@ -154,6 +154,13 @@ const std::vector<Case> cases = {
     {"the copy starts in the short form of the working folder",
      [](FakeHost& host, testing::FakeWsl&) { host.working_folder_for_child = "C:/WORK~1"; }, "", 0,
      concat({{"mkdir " + destination}, made_and_held, {hand_off + " in C:/WORK~1", released}})},
+    {"the program was started through a symbolic link: the link is made to the file itself",
+     [](FakeHost& host, testing::FakeWsl&) {
+         host.executable = "C:/aliases/quelp.exe";
+         host.canonical["C:/aliases"] = "C:/aliases";
+         host.canonical["C:/aliases/quelp.exe"] = executable;
+     },
+     "", 0, concat({{"mkdir " + destination}, made_and_held, {hand_off, released}})},
     {"the copy registers", [](FakeHost&, testing::FakeWsl&) {}, "", 0,
      concat({{"mkdir " + destination}, made_and_held, {hand_off, released}})},
     {"the copy fails: its exit code is the run's",
