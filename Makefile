@@ -8,9 +8,11 @@
 #   make bench    size and speed, each measured against an empty program in the same run
 #   make lint     clang-format, clang-tidy and shellcheck over the sources and scripts, and the
 #                 CI workflows against their schema
-#   make release  build/release: the zip, quelp.exe and SHA256SUMS; signed when SIGN_PKCS12 and
-#                 SIGN_PASSWORD_FILE are given (SIGN_TIMESTAMP_URL adds a time stamp), with winget
-#                 and Scoop manifests when RELEASE_URL is given (see cmake/release)
+#   make release  build/release: the zip, quelp.exe, the bill of materials and SHA256SUMS, from
+#                 committed sources (RELEASE_ALLOW_DIRTY=1 takes them as they are); signed when
+#                 SIGN_PKCS12 and SIGN_PASSWORD_FILE are given (SIGN_TIMESTAMP_URL adds a time
+#                 stamp), with winget and Scoop manifests when RELEASE_URL is given (see
+#                 cmake/release)
 
 PACKAGES := cmake ninja-build g++ googletest libgtest-dev libgmock-dev libtomlplusplus-dev \
             g++-mingw-w64-x86-64-win32 g++-mingw-w64-x86-64-posix wine wine64 valgrind
@@ -76,7 +78,8 @@ bench: build
 	bench/run
 
 # make passes the variables of its command line (SIGN_PKCS12, SIGN_PASSWORD_FILE,
-# SIGN_TIMESTAMP_URL, RELEASE_URL, RELEASE_HOMEPAGE) to cmake/release in its environment.
+# SIGN_TIMESTAMP_URL, RELEASE_URL, RELEASE_HOMEPAGE, RELEASE_ALLOW_DIRTY) to cmake/release in its
+# environment.
 release: packages
 	@cmake/install-packages $(RELEASE_PACKAGES)
 	cmake/release
