@@ -1,17 +1,21 @@
 # The newcomer's commands. Each one first installs the Debian packages that are missing.
-#   make build    both builds: native (build/native) and Windows (build/windows)
-#   make test     both builds and every test, native and under Wine
+#   make build    the builds: native (build/native), Windows (build/windows: quelp.exe in the
+#                 win32 thread model) and the Windows unit tests (build/windows-tests, in the
+#                 posix thread model that GoogleTest needs)
+#   make test     the builds and every test, native and under Wine
 #   make demo     a short session with quelp.exe under Wine against the substitute WSL
 #   make fuzz     the fuzzers, FUZZ_SECONDS seconds each (default 60)
 #   make bench    size and speed, each measured against an empty program in the same run
 #   make lint     clang-format, clang-tidy and shellcheck over the sources and scripts, and the
 #                 CI workflows against their schema
-#   make release  build/release: the zip, quelp.exe and SHA256SUMS; signed when SIGN_PKCS12 and
-#                 SIGN_PASSWORD_FILE are given (SIGN_TIMESTAMP_URL adds a time stamp), with winget
-#                 and Scoop manifests when RELEASE_URL is given (see cmake/release)
+#   make release  build/release: the zip, quelp.exe, the bill of materials and SHA256SUMS, from
+#                 committed sources (RELEASE_ALLOW_DIRTY=1 takes them as they are); signed when
+#                 SIGN_PKCS12 and SIGN_PASSWORD_FILE are given (SIGN_TIMESTAMP_URL adds a time
+#                 stamp), with winget and Scoop manifests when RELEASE_URL is given (see
+#                 cmake/release)
 
 PACKAGES := cmake ninja-build g++ googletest libgtest-dev libgmock-dev libtomlplusplus-dev \
-            g++-mingw-w64-x86-64 wine wine64 valgrind
+            g++-mingw-w64-x86-64-win32 g++-mingw-w64-x86-64-posix wine wine64 valgrind
 # libstdc++ 12 offers std::expected only to compilers newer than Debian's default clang 14.
 FUZZ_PACKAGES := clang-19 libclang-rt-19-dev
 BENCH_PACKAGES := hyperfine valgrind strace
@@ -23,7 +27,8 @@ LINT_PACKAGES := clang-tidy-19 clang-format shellcheck
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: build test demo fuzz bench release lint packages native native-asan windows
+.PHONY: build test demo fuzz bench release lint packages native native-asan windows \
+        windows-tests
 
 packages:
 	@cmake/install-packages $(PACKAGES)
@@ -40,14 +45,20 @@ windows: packages
 	cmake --preset windows
 	cmake --build --preset windows
 
-build: native windows
+windows-tests: packages
+	cmake --preset windows-tests
+	cmake --build --preset windows-tests
 
-# The Windows unit tests run under Wine first, then the native tests with the sanitizers (the
-# Wine runs once are enough). The native run, which also drives the Windows executable end to
-# end and runs every native process under valgrind, comes last and ends with CTest's summary.
+build: native windows windows-tests
+
+# The Windows unit tests run under Wine first, and the import check of quelp.exe, then the native
+# tests with the sanitizers (the Wine runs once are enough). The native run, which also drives the
+# Windows executable end to end and runs every native process under valgrind, comes last and ends
+# with CTest's summary.
 test: build native-asan
 	@cmake/install-packages $(TEST_PACKAGES)
-	ctest --preset windows -j $$(nproc)
+	ctest --preset windows-tests -j $$(nproc)
+	ctest --preset windows
 	ctest --preset native-asan -j $$(nproc) -E '^(e2e[.]wine|wine|release|bench)[.]'
 	ctest --preset native -j $$(nproc)
 
@@ -67,7 +78,8 @@ bench: build
 	bench/run
 
 # make passes the variables of its command line (SIGN_PKCS12, SIGN_PASSWORD_FILE,
-# SIGN_TIMESTAMP_URL, RELEASE_URL, RELEASE_HOMEPAGE) to cmake/release in its environment.
+# SIGN_TIMESTAMP_URL, RELEASE_URL, RELEASE_HOMEPAGE, RELEASE_ALLOW_DIRTY) to cmake/release in its
+# environment.
 release: packages
 	@cmake/install-packages $(RELEASE_PACKAGES)
 	cmake/release

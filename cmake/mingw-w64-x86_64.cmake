@@ -1,10 +1,12 @@
-# Cross build of the Windows x86-64 executable with Debian's mingw-w64 toolchain, in its
-# posix thread model: GoogleTest needs std::mutex, which the win32 model of g++ 12 lacks.
+# Cross build of the Windows x86-64 executable with Debian's mingw-w64 toolchain, in its win32
+# thread model: quelp's one second thread is started with CreateThread, so it needs no C++
+# threads, and this model links no winpthreads, whose imports (SuspendThread, GetThreadContext,
+# SetThreadContext, OpenProcess...) quelp.exe would otherwise carry without ever calling them.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-win32)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-win32)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)

@@ -34,6 +34,10 @@ TEST(ExecutableResources, QuelpCarriesItsVersionInformation) {
     EXPECT_EQ(version_string(block, L"FileDescription"),
               "A tweaker for Windows Subsystem for Linux distros");
     EXPECT_EQ(version_string(block, L"OriginalFilename"), "quelp.exe");
+    // The publisher's name, as the help, the licence and the package manifests give it.
+    EXPECT_EQ(version_string(block, L"CompanyName"), "quelp developers");
+    EXPECT_EQ(version_string(block, L"LegalCopyright"),
+              "Copyright (c) 2026 quelp developers. MIT License.");
 }
 
 TEST(ExecutableResources, QuelpEmbedsAManifestThatRunsAsInvokerWithLongPaths) {
