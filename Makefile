@@ -59,7 +59,7 @@ test: build native-asan
 	@cmake/install-packages $(TEST_PACKAGES)
 	ctest --preset windows-tests -j $$(nproc)
 	ctest --preset windows
-	ctest --preset native-asan -j $$(nproc) -E '^(e2e[.]wine|wine|release|bench)[.]'
+	ctest --preset native-asan -j $$(nproc) -E '^(e2e[.]wine|wine|release|bench|readme)[.]'
 	ctest --preset native -j $$(nproc)
 
 demo: packages
