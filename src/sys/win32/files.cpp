@@ -7,12 +7,12 @@
 
 #include "sys/create_folder.h"
 #include "sys/error_text.h"
-#include "sys/file_kind.h"
 #include "sys/files.h"
-#include "sys/final_path_fallback.h"
-#include "sys/system_path.h"
 #include "sys/win32/handle.h"
 #include "sys/win32/read_growing.h"
+#include "sys/win32/rules/file_kind.h"
+#include "sys/win32/rules/final_path_fallback.h"
+#include "sys/win32/rules/system_path.h"
 #include "sys/win32/wide.h"
 
 namespace quelp::sys {

@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "sys/child_start.h"
 #include "sys/command_line.h"
 #include "sys/process.h"
 #include "sys/win32/handle.h"
 #include "sys/win32/read_growing.h"
+#include "sys/win32/rules/child_start.h"
 #include "sys/win32/wide.h"
 
 namespace quelp::sys {

@@ -1,4 +1,4 @@
-#include "sys/system_path.h"
+#include "sys/win32/rules/system_path.h"
 
 namespace quelp::sys {
 

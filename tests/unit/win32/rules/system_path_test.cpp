@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "sys/system_path.h"
 #include "sys/text.h"
+#include "sys/win32/rules/system_path.h"
 
 namespace quelp::sys {
 namespace {
