@@ -125,13 +125,13 @@ std::string status_rewrite(std::string_view shown, std::string_view text,
     if (shown.empty() && text.empty()) {
         return "";
     }
-    const std::string start = console_columns(text) < console_columns(shown)
+    const std::string start = console_columns_at_most(text) < console_columns_at_most(shown)
                                   ? status_erasure(shown, console_width)
                                   : "\r";
     return start + std::string(text);
 }
 
-std::size_t console_columns(std::string_view text) {
+std::size_t console_columns_at_most(std::string_view text) {
     std::size_t columns = 0;
     for (const char32_t character : code_points(text)) {
         columns += columns_of(character);
@@ -141,7 +141,7 @@ std::size_t console_columns(std::string_view text) {
 
 std::string status_erasure(std::string_view shown, std::optional<std::size_t> console_width) {
     const std::size_t columns =
-        std::min(console_columns(shown), usable_columns(console_width).value_or(SIZE_MAX));
+        std::min(console_columns_at_most(shown), usable_columns(console_width).value_or(SIZE_MAX));
     std::string text(columns + 2, ' ');
     text.front() = '\r';
     text.back() = '\r';

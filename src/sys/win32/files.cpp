@@ -12,7 +12,7 @@
 #include "sys/win32/read_growing.h"
 #include "sys/win32/rules/file_kind.h"
 #include "sys/win32/rules/final_path_fallback.h"
-#include "sys/win32/rules/system_path.h"
+#include "sys/win32/rules/path_forms.h"
 #include "sys/win32/wide.h"
 
 namespace quelp::sys {
@@ -42,17 +42,17 @@ std::optional<std::wstring> full_path_as(std::string_view path,
     return as_wide(form(as_utf16(*full)));
 }
 
-// The path in a form that the file functions take at any length: the full path, in the
+// The path in the form that the file functions take at any length: the full path, in the
 // extended-length form when it is long. The length that counts is the full path's, because a
 // short relative path resolves past the plain limit under a deep working folder.
-std::wstring to_system_path(std::string_view path) {
-    return full_path_as(path, system_path).value_or(to_wide(path));
+std::wstring to_file_function_path(std::string_view path) {
+    return full_path_as(path, file_function_path).value_or(to_wide(path));
 }
 
 UniqueHandle open_for_metadata(const std::string& path) {
     // No access rights are needed to read metadata or the final path; sharing everything
     // disturbs no other user of the file. Backup semantics let folders open too.
-    HANDLE handle = ::CreateFileW(to_system_path(path).c_str(), 0,
+    HANDLE handle = ::CreateFileW(to_file_function_path(path).c_str(), 0,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     return UniqueHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
@@ -72,7 +72,7 @@ std::optional<DWORD> attributes_of(const std::string& path) {
 // GetFinalPathNameByHandleW cannot return a path longer than MAX_PATH (Wine).
 std::optional<std::wstring> final_path_from_parts(HANDLE file, const std::string& path) {
     std::wstring volume(MAX_PATH, L'\0');
-    if (!::GetVolumePathNameW(to_system_path(path).c_str(), volume.data(),
+    if (!::GetVolumePathNameW(to_file_function_path(path).c_str(), volume.data(),
                               static_cast<DWORD>(volume.size()))) {
         return std::nullopt;
     }
@@ -153,7 +153,7 @@ bool is_folder(const std::string& path) {
 }
 
 std::expected<void, CreateFolderFailure> create_folder(const std::string& path) {
-    if (::CreateDirectoryW(to_system_path(path).c_str(), nullptr)) {
+    if (::CreateDirectoryW(to_file_function_path(path).c_str(), nullptr)) {
         return {};
     }
     const DWORD code = ::GetLastError();
@@ -193,8 +193,8 @@ std::expected<std::string, Fault> executable_path() {
 }
 
 std::expected<void, Error> create_hard_link(const std::string& existing, const std::string& link) {
-    if (!::CreateHardLinkW(to_system_path(link).c_str(), to_system_path(existing).c_str(),
-                           nullptr)) {
+    if (!::CreateHardLinkW(to_file_function_path(link).c_str(),
+                           to_file_function_path(existing).c_str(), nullptr)) {
         return std::unexpected(Error{system_error_text(::GetLastError())});
     }
     return {};
@@ -204,8 +204,8 @@ std::expected<std::unique_ptr<HeldFile>, Fault> hold_file(const std::string& pat
     // Without delete sharing, the file cannot be renamed while it is open, and a folder above an
     // open file cannot be renamed either.
     HANDLE handle =
-        ::CreateFileW(to_system_path(path).c_str(), GENERIC_READ | GENERIC_EXECUTE, FILE_SHARE_READ,
-                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ::CreateFileW(to_file_function_path(path).c_str(), GENERIC_READ | GENERIC_EXECUTE,
+                      FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return std::unexpected(Fault{"CreateFileW", ::GetLastError()});
     }
