@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "sys/create_folder.h"
 #include "sys/error_text.h"
-#include "sys/files.h"
+#include "sys/folder_tree.h"
+#include "sys/system_host.h"
 #include "sys/win32/handle.h"
 #include "sys/win32/read_growing.h"
 #include "sys/win32/rules/file_kind.h"
@@ -68,6 +68,26 @@ std::optional<DWORD> attributes_of(const std::string& path) {
     return information.dwFileAttributes;
 }
 
+bool is_of_kind(const std::string& path, FileKind kind) {
+    const auto attributes = attributes_of(path);
+    return attributes && file_kind(*attributes) == kind;
+}
+
+// The system's two steps of a folder tree: making one folder, and telling a folder.
+std::expected<void, CreateFolderFailure> create_folder(const std::string& path) {
+    if (::CreateDirectoryW(to_file_function_path(path).c_str(), nullptr)) {
+        return {};
+    }
+    const DWORD code = ::GetLastError();
+    // A missing drive or folder above reads as "file not found" on some systems.
+    const bool parent_missing = code == ERROR_PATH_NOT_FOUND || code == ERROR_FILE_NOT_FOUND;
+    return std::unexpected(CreateFolderFailure{code, parent_missing});
+}
+
+bool is_folder_path(const std::string& path) {
+    return is_of_kind(path, FileKind::folder);
+}
+
 // The final path of an open file from its volume and its name on that volume, for systems whose
 // GetFinalPathNameByHandleW cannot return a path longer than MAX_PATH (Wine).
 std::optional<std::wstring> final_path_from_parts(HANDLE file, const std::string& path) {
@@ -116,7 +136,7 @@ class HeldHandle final : public HeldFile {
 
     bool is_running_executable() const override {
         const auto held = file_id(file_.get());
-        const auto executable = executable_path();
+        const auto executable = system_host().executable_path();
         if (!held || !executable) {
             return false;
         }
@@ -138,31 +158,23 @@ std::expected<std::string, Fault> text_of(const std::wstring& path) {
 
 }  // namespace
 
-bool is_regular_file(const std::string& path) {
-    const auto attributes = attributes_of(path);
-    return attributes && file_kind(*attributes) == FileKind::regular_file;
-}
-
-bool exists(const std::string& path) {
+bool SystemHost::exists(const std::string& path) const {
     return attributes_of(path).has_value();
 }
 
-bool is_folder(const std::string& path) {
-    const auto attributes = attributes_of(path);
-    return attributes && file_kind(*attributes) == FileKind::folder;
+bool SystemHost::is_regular_file(const std::string& path) const {
+    return is_of_kind(path, FileKind::regular_file);
 }
 
-std::expected<void, CreateFolderFailure> create_folder(const std::string& path) {
-    if (::CreateDirectoryW(to_file_function_path(path).c_str(), nullptr)) {
-        return {};
-    }
-    const DWORD code = ::GetLastError();
-    // A missing drive or folder above reads as "file not found" on some systems.
-    const bool parent_missing = code == ERROR_PATH_NOT_FOUND || code == ERROR_FILE_NOT_FOUND;
-    return std::unexpected(CreateFolderFailure{code, parent_missing});
+bool SystemHost::is_folder(const std::string& path) const {
+    return is_folder_path(path);
 }
 
-std::expected<std::string, Fault> canonical_path(const std::string& path) {
+std::expected<void, Error> SystemHost::create_folder_tree(const std::string& path) const {
+    return sys::create_folder_tree(path, {.create = create_folder, .is_folder = is_folder_path});
+}
+
+std::expected<std::string, Fault> SystemHost::canonical_path(const std::string& path) const {
     const UniqueHandle file = open_for_metadata(path);
     if (file == nullptr) {
         return std::unexpected(Fault{"CreateFileW", ::GetLastError()});
@@ -183,7 +195,7 @@ std::expected<std::string, Fault> canonical_path(const std::string& path) {
     return text_of(*final_path);
 }
 
-std::expected<std::string, Fault> executable_path() {
+std::expected<std::string, Fault> SystemHost::executable_path() const {
     auto path = read_growing(
         [](wchar_t* buffer, DWORD size) { return ::GetModuleFileNameW(nullptr, buffer, size); });
     if (!path) {
@@ -192,7 +204,8 @@ std::expected<std::string, Fault> executable_path() {
     return text_of(*path);
 }
 
-std::expected<void, Error> create_hard_link(const std::string& existing, const std::string& link) {
+std::expected<void, Error> SystemHost::create_hard_link(const std::string& existing,
+                                                        const std::string& link) const {
     if (!::CreateHardLinkW(to_file_function_path(link).c_str(),
                            to_file_function_path(existing).c_str(), nullptr)) {
         return std::unexpected(Error{system_error_text(::GetLastError())});
@@ -200,7 +213,8 @@ std::expected<void, Error> create_hard_link(const std::string& existing, const s
     return {};
 }
 
-std::expected<std::unique_ptr<HeldFile>, Fault> hold_file(const std::string& path) {
+std::expected<std::unique_ptr<HeldFile>, Fault> SystemHost::hold_file(
+    const std::string& path) const {
     // Without delete sharing, the file cannot be renamed while it is open, and a folder above an
     // open file cannot be renamed either.
     HANDLE handle =
