@@ -1,6 +1,7 @@
 #include "sys/status_text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <iterator>
 
@@ -62,12 +63,9 @@ std::optional<std::size_t> usable_columns(std::optional<std::size_t> console_wid
 // The decimal digits of `value`, with leading zeros up to `width` digits.
 std::string decimal(std::uint64_t value, std::size_t width) {
     char digits[20];  // enough for any 64-bit value
-    std::size_t count = 0;
-    do {
-        digits[sizeof digits - ++count] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0 || count < width);
-    return std::string(std::end(digits) - count, count);
+    const char* const end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    const auto count = static_cast<std::size_t>(end - std::begin(digits));
+    return std::string(width > count ? width - count : 0, '0') + std::string(digits, count);
 }
 
 // An upper bound rather than the exact width: blanks beyond the line show nothing, while one

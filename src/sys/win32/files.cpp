@@ -52,10 +52,9 @@ std::wstring to_file_function_path(std::string_view path) {
 UniqueHandle open_for_metadata(const std::string& path) {
     // No access rights are needed to read metadata or the final path; sharing everything
     // disturbs no other user of the file. Backup semantics let folders open too.
-    HANDLE handle = ::CreateFileW(to_file_function_path(path).c_str(), 0,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    return UniqueHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
+    return owned_file(::CreateFileW(to_file_function_path(path).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
 // The attributes of the object at `path`, links followed; none when they cannot be read.
@@ -107,11 +106,7 @@ std::optional<std::wstring> final_path_from_parts(HANDLE file, const std::string
     while (on_volume.starts_with(L'\\')) {
         on_volume.remove_prefix(1);
     }
-    if (!volume.starts_with(L"\\\\?\\")) {
-        volume =
-            volume.starts_with(L"\\\\") ? L"\\\\?\\UNC\\" + volume.substr(2) : L"\\\\?\\" + volume;
-    }
-    return volume + std::wstring(on_volume);
+    return as_wide(extended_length_path(as_utf16(volume))) + std::wstring(on_volume);
 }
 
 // A file by its identity: the serial number of its volume and its index there.
@@ -217,13 +212,13 @@ std::expected<std::unique_ptr<HeldFile>, Fault> SystemHost::hold_file(
     const std::string& path) const {
     // Without delete sharing, the file cannot be renamed while it is open, and a folder above an
     // open file cannot be renamed either.
-    HANDLE handle =
+    UniqueHandle file = owned_file(
         ::CreateFileW(to_file_function_path(path).c_str(), GENERIC_READ | GENERIC_EXECUTE,
-                      FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
+                      FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file == nullptr) {
         return std::unexpected(Fault{"CreateFileW", ::GetLastError()});
     }
-    return std::make_unique<HeldHandle>(UniqueHandle(handle));
+    return std::make_unique<HeldHandle>(std::move(file));
 }
 
 }  // namespace quelp::sys
