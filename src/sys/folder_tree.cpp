@@ -2,9 +2,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sys/create_folder.h"
 #include "sys/error_text.h"
-#include "sys/files.h"
+#include "sys/folder_tree.h"
 #include "sys/path.h"
 
 namespace quelp::sys {
@@ -59,10 +58,6 @@ std::expected<void, Error> create_folder_tree(const std::string& path, const Fol
         }
     }
     return {};
-}
-
-std::expected<void, Error> create_folder_tree(const std::string& path) {
-    return create_folder_tree(path, {.create = create_folder, .is_folder = is_folder});
 }
 
 }  // namespace quelp::sys

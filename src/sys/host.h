@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <memory>
@@ -8,19 +9,42 @@
 
 #include "error.h"
 #include "sys/fault.h"
-#include "sys/files.h"
-#include "sys/process.h"
 
 namespace quelp::sys {
 
-// The file and process operations that registering a distro needs, on paths given as UTF-8
-// text. The system is one implementation; tests put a fake in its place. Metadata queries follow
-// links.
+// A file kept open so that the name it was opened by keeps naming it: on Windows, while it is
+// held, neither the file nor a folder above it can be renamed, moved or replaced. Released when
+// destroyed.
+class HeldFile {
+  public:
+    HeldFile() = default;
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    virtual ~HeldFile() = default;
+
+    // True when the held file is the running executable, by whatever name: the same file on
+    // the same volume.
+    [[nodiscard]] virtual bool is_running_executable() const = 0;
+};
+
+// This process's working folder is longer than the system starts a program in, and has no
+// other name that is short enough.
+struct WorkingFolderTooLong {
+    std::size_t length;   // of the working folder, in the system's units
+    std::size_t longest;  // that the system starts a program in
+};
+
+// The file and process operations of the program, on paths given as UTF-8 text: the one list of
+// them. The running system is one implementation (system_host(), in sys/win32/ or sys/posix/);
+// tests put a fake in its place. Metadata queries follow links.
 class Host {
   public:
     [[nodiscard]] virtual bool exists(const std::string& path) const = 0;
-    // True when the object exists and is not a folder.
+    // True when the object exists and is a regular file; on Windows any file that is not a
+    // folder, whatever reparse point it still carries (a placeholder of cloud storage, a
+    // deduplicated file).
     [[nodiscard]] virtual bool is_regular_file(const std::string& path) const = 0;
+    // True when the object is a folder, on Windows whatever reparse point it still carries.
     [[nodiscard]] virtual bool is_folder(const std::string& path) const = 0;
 
     // Creates the folder and every missing folder above it; a folder that exists at the end
@@ -44,20 +68,21 @@ class Host {
         const std::string& existing, const std::string& link) const = 0;
 
     // Opens the file at `path` for reading and running, letting others only read it, and holds
-    // it open until the result is destroyed: while it is held, on Windows, its name keeps naming
-    // the same file.
+    // it open until the result is destroyed.
     [[nodiscard]] virtual std::expected<std::unique_ptr<HeldFile>, Fault> hold_file(
         const std::string& path) const = 0;
 
     // The working folder to start a program in from here: empty when it inherits this
-    // process's own, else another name of the same folder that the system can start it in.
+    // process's own, else another name of the same folder, because the system starts no program
+    // in this process's working folder as it is named.
     [[nodiscard]] virtual std::expected<std::string, WorkingFolderTooLong> child_working_folder()
         const = 0;
 
     // Starts the program at `path` with `arguments`, sharing this process's console, standard
     // streams and environment, in `working_folder` (this process's own when it is empty); waits
-    // for it without a time-out and gives its exit code. The program receives exactly these
-    // argument texts after `path`.
+    // for it without a time-out and gives its exit code (on POSIX, 128 and the signal's number
+    // for a program that a signal ended). The program receives exactly these argument texts,
+    // with `path` as its first word.
     [[nodiscard]] virtual std::expected<std::uint32_t, Fault> run_program(
         const std::string& path, std::span<const std::string> arguments,
         const std::string& working_folder) const = 0;

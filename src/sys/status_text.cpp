@@ -1,6 +1,7 @@
 #include "sys/status_text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <iterator>
 
@@ -62,12 +63,9 @@ std::optional<std::size_t> usable_columns(std::optional<std::size_t> console_wid
 // The decimal digits of `value`, with leading zeros up to `width` digits.
 std::string decimal(std::uint64_t value, std::size_t width) {
     char digits[20];  // enough for any 64-bit value
-    std::size_t count = 0;
-    do {
-        digits[sizeof digits - ++count] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0 || count < width);
-    return std::string(std::end(digits) - count, count);
+    const char* const end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    const auto count = static_cast<std::size_t>(end - std::begin(digits));
+    return std::string(width > count ? width - count : 0, '0') + std::string(digits, count);
 }
 
 // An upper bound rather than the exact width: blanks beyond the line show nothing, while one
@@ -125,13 +123,13 @@ std::string status_rewrite(std::string_view shown, std::string_view text,
     if (shown.empty() && text.empty()) {
         return "";
     }
-    const std::string start = console_columns(text) < console_columns(shown)
+    const std::string start = console_columns_at_most(text) < console_columns_at_most(shown)
                                   ? status_erasure(shown, console_width)
                                   : "\r";
     return start + std::string(text);
 }
 
-std::size_t console_columns(std::string_view text) {
+std::size_t console_columns_at_most(std::string_view text) {
     std::size_t columns = 0;
     for (const char32_t character : code_points(text)) {
         columns += columns_of(character);
@@ -141,7 +139,7 @@ std::size_t console_columns(std::string_view text) {
 
 std::string status_erasure(std::string_view shown, std::optional<std::size_t> console_width) {
     const std::size_t columns =
-        std::min(console_columns(shown), usable_columns(console_width).value_or(SIZE_MAX));
+        std::min(console_columns_at_most(shown), usable_columns(console_width).value_or(SIZE_MAX));
     std::string text(columns + 2, ' ');
     text.front() = '\r';
     text.back() = '\r';

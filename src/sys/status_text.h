@@ -25,10 +25,10 @@ std::string status_text(std::string_view label, std::uint64_t elapsed_seconds,
 std::string status_rewrite(std::string_view shown, std::string_view text,
                            std::optional<std::size_t> console_width);
 
-// The columns that a console takes to show the UTF-8 `text`, never fewer: none for a control
-// character such as a carriage return, two for each character from U+1100 on, where the wide
-// characters begin, one for every other.
-std::size_t console_columns(std::string_view text);
+// An upper bound of the columns that a console takes to show the UTF-8 `text`, never fewer than
+// it takes: none for a control character such as a carriage return, two for each character from
+// U+1100 on, where the wide characters begin, one for every other.
+std::size_t console_columns_at_most(std::string_view text);
 
 // What takes the status line `shown` off the console again: a carriage return, blanks over
 // every column it took, a carriage return. On a console `console_width` columns wide, which may

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -46,6 +47,54 @@ std::string shell_command(const std::vector<std::string>& words) {
         command += '\'';
     }
     return command;
+}
+
+// The file that a redirected stream goes to, in a folder of its own that goes with it.
+class RedirectFile {
+  public:
+    RedirectFile() {
+        char folder[] = "/tmp/quelp-redirect-XXXXXX";
+        if (::mkdtemp(folder) == nullptr) {
+            throw std::runtime_error("mkdtemp failed");
+        }
+        folder_ = folder;
+    }
+    RedirectFile(const RedirectFile&) = delete;
+    RedirectFile& operator=(const RedirectFile&) = delete;
+    ~RedirectFile() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    std::string path() const { return folder_ / "redirected"; }
+    std::string content() const {
+        std::ifstream in(path(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+  private:
+    std::filesystem::path folder_;
+};
+
+// The argv that runs the shell command `command` on a pseudo-terminal of `script`, which
+// passes on its exit status.
+std::vector<std::string> on_terminal(const std::string& command) {
+    return {"script", "--quiet", "--return", "--command", command, "/dev/null"};
+}
+
+// Runs `command` on the terminal with `stream` sent to a file: the file's bytes come back as
+// that stream, what the terminal showed as the other.
+RunResult run_redirected(std::string command, Stream stream, const RunOptions& options) {
+    const RedirectFile file;
+    command += (stream == Stream::output ? " >" : " 2>") + shell_command({file.path()});
+    RunResult result = run_process(on_terminal(command), options);
+    if (stream == Stream::output) {
+        result.error = std::move(result.output);
+        result.output = file.content();
+    } else {
+        result.error = file.content();
+    }
+    return result;
 }
 
 }  // namespace
@@ -104,14 +153,17 @@ RunResult QuelpUnderTest::run(const QuelpRun& run) const {
     }
     argv.push_back(program.string());
     argv.insert(argv.end(), run.arguments.begin(), run.arguments.end());
-    if (run.on_terminal) {
-        std::string command = shell_command(argv);
-        if (run.terminal_columns) {
-            command = "stty cols " + std::to_string(*run.terminal_columns) + " && " + command;
-        }
-        argv = {"script", "--quiet", "--return", "--command", command, "/dev/null"};
+    if (!run.on_terminal) {
+        return run_process(argv, options);
     }
-    return run_process(argv, options);
+    std::string command = shell_command(argv);
+    if (run.terminal_columns) {
+        command = "stty cols " + std::to_string(*run.terminal_columns) + " && " + command;
+    }
+    if (!run.redirected) {
+        return run_process(on_terminal(command), options);
+    }
+    return run_redirected(command, *run.redirected, options);
 }
 
 }  // namespace quelp::e2e

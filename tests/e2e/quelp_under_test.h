@@ -20,6 +20,8 @@ namespace quelp::e2e {
 // Which WSL the system offers the program.
 enum class Wsl { substitute, missing, without_configure };
 
+enum class Stream { output, error };
+
 struct QuelpRun {
     std::vector<std::string> arguments;  // after the program path
     std::filesystem::path working_directory;
@@ -32,6 +34,9 @@ struct QuelpRun {
     // Standard output and error on a terminal (a pseudo-terminal of `script`) instead of files;
     // what the terminal showed comes back as the output.
     bool on_terminal = false;
+    // On the terminal, this one stream goes to a file instead, as a shell's > or 2> sends it: its
+    // bytes come back as its own field of the result, what the terminal showed as the other's.
+    std::optional<Stream> redirected;
     // The terminal's width in columns; none: as `script` sets it.
     std::optional<int> terminal_columns;
 };

@@ -192,6 +192,54 @@ TEST_F(StatusLine, ARegistrationWithinASecondShowsNoStatusLine) {
     EXPECT_TRUE(fs::exists(work_ / "distro" / "ext4.vhdx"));
 }
 
+// Whether a console shows the line is judged on standard error, where the line goes, whatever
+// standard output is: with only standard error sent to a file, the file holds what it holds
+// without the line, and the terminal shows nothing.
+TEST_F(StatusLine, WithOnlyStandardErrorRedirectedTheFileHoldsNoStatusLine) {
+    struct Case {
+        std::string name;
+        std::string failure;  // WSLSIM_FAIL; empty: none
+        std::string error;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"Alpine", "", "", 0},
+        {"Debian", "WslRegisterDistribution=0x8004030B",
+         "I cannot register \"Debian\"\nError: HRESULT == 0x8004030B\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuelpRun run = slow_registration(c.name, "distro-" + c.name);
+        if (!c.failure.empty()) {
+            run.environment.emplace_back("WSLSIM_FAIL", c.failure);
+        }
+        run.on_terminal = true;
+        run.redirected = Stream::error;
+        const RunResult result = quelp.run(run);
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(result.output.find("Registering"), std::string::npos) << result.output;
+        EXPECT_EQ(shown_on_terminal(result.output).text, "");
+        if (!quelp.under_wine()) {  // Wine's console sends control sequences of its own
+            EXPECT_EQ(result.output, "");
+        }
+        EXPECT_EQ(result.status, c.status);
+    }
+}
+
+TEST_F(StatusLine, WithOnlyStandardOutputRedirectedTheLineIsShownAndErased) {
+    QuelpRun run = slow_registration("Alpine");
+    run.on_terminal = true;
+    run.redirected = Stream::output;
+    const RunResult result = quelp.run(run);
+    EXPECT_NE(result.error.find("Registering Alpine... 0:01"), std::string::npos) << result.error;
+    const Screen screen = shown_on_terminal(result.error);
+    EXPECT_EQ(screen.text, "");
+    EXPECT_EQ(screen.cursor_column, 0u);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(fs::exists(work_ / "distro" / "ext4.vhdx"));
+}
+
 TEST_F(StatusLine, RedirectedASlowRegistrationWritesNothing) {
     const RunResult result = quelp.run(slow_registration("Alpine"));
     EXPECT_EQ(result.output, "");

@@ -4,11 +4,13 @@
 #include <string>
 
 #include "support/environment.h"
-#include "sys/files.h"
+#include "sys/host.h"
 #include "sys/path.h"
 
 namespace quelp::sys {
 namespace {
+
+const Host& host = system_host();
 
 class Files : public ::testing::Test {
   protected:
@@ -32,40 +34,40 @@ TEST_F(Files, MetadataTellsFilesFromFoldersAndMissingPaths) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(is_regular_file(c.path), c.regular);
-        EXPECT_EQ(exists(c.path), c.exists);
-        EXPECT_EQ(is_folder(c.path), c.folder);
+        EXPECT_EQ(host.is_regular_file(c.path), c.regular);
+        EXPECT_EQ(host.exists(c.path), c.exists);
+        EXPECT_EQ(host.is_folder(c.path), c.folder);
     }
 }
 
 TEST_F(Files, FolderTreeCreatesEveryMissingLevelAndAcceptsAnExistingOne) {
     const std::string deep = join_path(join_path(in_folder("a"), "b"), "c");
-    ASSERT_TRUE(create_folder_tree(deep).has_value());
-    EXPECT_TRUE(is_folder(deep));
-    EXPECT_TRUE(create_folder_tree(deep).has_value());
+    ASSERT_TRUE(host.create_folder_tree(deep).has_value());
+    EXPECT_TRUE(host.is_folder(deep));
+    EXPECT_TRUE(host.create_folder_tree(deep).has_value());
 }
 
 TEST_F(Files, FolderTreeOfTheEmptyPathFailsForWantOfAnythingAboveIt) {
-    const auto created = create_folder_tree("");
+    const auto created = host.create_folder_tree("");
     ASSERT_FALSE(created.has_value());
     EXPECT_EQ(created.error().text, "failed to create whole tree");
 }
 
 TEST_F(Files, FolderTreeFailsWithTheSystemTextWhereAFileStandsInTheWay) {
     write(in_folder("file"), "x");
-    const auto created = create_folder_tree(join_path(in_folder("file"), "sub"));
+    const auto created = host.create_folder_tree(join_path(in_folder("file"), "sub"));
     ASSERT_FALSE(created.has_value());
     EXPECT_NE(created.error().text.find(" (os error "), std::string::npos) << created.error().text;
-    EXPECT_FALSE(is_folder(in_folder("file")));
+    EXPECT_FALSE(host.is_folder(in_folder("file")));
 }
 
 TEST_F(Files, CanonicalPathIsAbsoluteAndStable) {
-    ASSERT_TRUE(create_folder_tree(in_folder("sub")).has_value());
-    const auto canonical = canonical_path(join_path(in_folder("sub"), join_path("..", "sub")));
+    ASSERT_TRUE(host.create_folder_tree(in_folder("sub")).has_value());
+    const auto canonical = host.canonical_path(join_path(in_folder("sub"), join_path("..", "sub")));
     ASSERT_TRUE(canonical.has_value());
     EXPECT_EQ(last_component(*canonical), "sub");
-    EXPECT_EQ(canonical_path(*canonical).value_or(""), *canonical);
-    EXPECT_FALSE(canonical_path(in_folder("missing")).has_value());
+    EXPECT_EQ(host.canonical_path(*canonical).value_or(""), *canonical);
+    EXPECT_FALSE(host.canonical_path(in_folder("missing")).has_value());
 }
 
 TEST_F(Files, CanonicalPathReturnsLongPathsWhole) {
@@ -73,25 +75,25 @@ TEST_F(Files, CanonicalPathReturnsLongPathsWhole) {
     for (int i = 0; i < 12; ++i) {
         deep = join_path(deep, std::string(30, static_cast<char>('a' + i)));
     }
-    ASSERT_TRUE(create_folder_tree(deep).has_value());
-    const auto canonical = canonical_path(deep);
+    ASSERT_TRUE(host.create_folder_tree(deep).has_value());
+    const auto canonical = host.canonical_path(deep);
     ASSERT_TRUE(canonical.has_value());
     EXPECT_GT(canonical->size(), 360u);
     EXPECT_EQ(last_component(*canonical), std::string(30, 'l'));
 }
 
 TEST_F(Files, ExecutablePathNamesThisProgram) {
-    const auto self = executable_path();
+    const auto self = host.executable_path();
     ASSERT_TRUE(self.has_value());
     EXPECT_EQ(last_component(*self), std::string("unit_tests") + QUELP_EXECUTABLE_SUFFIX);
 }
 
 TEST_F(Files, HardLinkIsANewNameOfTheSameFile) {
     write(in_folder("original"), "before");
-    ASSERT_TRUE(create_hard_link(in_folder("original"), in_folder("link")).has_value());
+    ASSERT_TRUE(host.create_hard_link(in_folder("original"), in_folder("link")).has_value());
     write(in_folder("original"), "after");
     EXPECT_EQ(testing::read_file(in_folder("link")), "after");
-    const auto again = create_hard_link(in_folder("original"), in_folder("link"));
+    const auto again = host.create_hard_link(in_folder("original"), in_folder("link"));
     ASSERT_FALSE(again.has_value());
     EXPECT_NE(again.error().text.find(" (os error "), std::string::npos);
 }
@@ -100,13 +102,13 @@ TEST_F(Files, HardLinkIsANewNameOfTheSameFile) {
 // another file. (That its own link is the program shows in every hand-off of the end-to-end
 // tests: a link of a running program cannot be removed again here.)
 TEST_F(Files, AHeldCopyOfTheRunningProgramIsNotTheRunningExecutable) {
-    const auto self = executable_path();
+    const auto self = host.executable_path();
     ASSERT_TRUE(self.has_value());
     write(in_folder("copy"), testing::read_file(*self));
-    const auto copy = hold_file(in_folder("copy"));
+    const auto copy = host.hold_file(in_folder("copy"));
     ASSERT_TRUE(copy.has_value()) << copy.error().operation;
     EXPECT_FALSE((*copy)->is_running_executable());
-    EXPECT_FALSE(hold_file(in_folder("missing")).has_value());
+    EXPECT_FALSE(host.hold_file(in_folder("missing")).has_value());
 }
 
 }  // namespace

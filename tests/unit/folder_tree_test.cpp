@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "sys/create_folder.h"
 #include "sys/error_text.h"
+#include "sys/folder_tree.h"
 #include "sys/path.h"
 
 // The walk of a folder tree against steps that the test scripts: which folders exist, and

@@ -1,18 +1,20 @@
 #include <gtest/gtest.h>
 
 #include "support/environment.h"
+#include "sys/host.h"
 #include "sys/path.h"
-#include "sys/process.h"
 
 namespace quelp::sys {
 namespace {
+
+const Host& host = system_host();
 
 // Runs the echo helper with `arguments` and returns the words it read back.
 std::vector<std::string> echoed(const std::vector<std::string>& arguments) {
     const std::string out = join_path(testing::make_temporary_folder(), "words");
     std::vector<std::string> all{out};
     all.insert(all.end(), arguments.begin(), arguments.end());
-    const auto status = run_program(testing::program_beside_tests("echo_arguments"), all);
+    const auto status = host.run_program(testing::program_beside_tests("echo_arguments"), all, "");
     EXPECT_EQ(status, 0u);
     std::vector<std::string> words;
     const std::string content = testing::read_file(out);
@@ -44,11 +46,12 @@ TEST(Process, AChildReadsBackExactlyTheArgumentsItWasGiven) {
 }
 
 TEST(Process, TheExitCodeOfTheChildComesBack) {
-    EXPECT_EQ(run_program(testing::program_beside_tests("echo_arguments"), {}), 2u);
+    EXPECT_EQ(host.run_program(testing::program_beside_tests("echo_arguments"), {}, ""), 2u);
 }
 
 TEST(Process, AProgramThatCannotStartIsAFault) {
-    const auto status = run_program(join_path(testing::make_temporary_folder(), "missing"), {});
+    const auto status =
+        host.run_program(join_path(testing::make_temporary_folder(), "missing"), {}, "");
     ASSERT_FALSE(status.has_value());
     EXPECT_NE(status.error().code, 0u);
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "support/environment.h"
-#include "sys/files.h"
+#include "sys/host.h"
 #include "sys/library.h"
 #include "sys/text.h"
 
@@ -187,7 +187,7 @@ class CallersFolder : public Simulator {
   protected:
     void SetUp() override {
         Simulator::SetUp();
-        const auto executable = sys::executable_path();
+        const auto executable = sys::system_host().executable_path();
         ASSERT_TRUE(executable.has_value());
         executable_ = *executable;
         folder_ = std::filesystem::path(executable_).parent_path().string();
@@ -269,7 +269,7 @@ TEST_F(Simulator, RegisterRefusesBadArchivesTakenNamesAndTakenFolders) {
     write_file(one_byte, "\x1f");
     const std::string empty = in_state("empty.tar.gz");
     write_file(empty, "");
-    const auto executable = sys::executable_path();
+    const auto executable = sys::system_host().executable_path();
     ASSERT_TRUE(executable.has_value());
     const std::string callers_folder = std::filesystem::path(*executable).parent_path().string();
     const std::string setup = block("Debian", in_state("debian")) + block("Taken", callers_folder);

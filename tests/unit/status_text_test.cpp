@@ -71,7 +71,7 @@ TEST(StatusText, KeepsOffTheLastColumnByCuttingTheLabel) {
         SCOPED_TRACE(std::to_string(c.console_width) + " columns: " + std::string(c.label));
         const std::string text = status_text(c.label, c.elapsed_seconds, c.console_width);
         EXPECT_EQ(text, c.text);
-        EXPECT_LT(console_columns(text), std::max<std::size_t>(c.console_width, 1));
+        EXPECT_LT(console_columns_at_most(text), std::max<std::size_t>(c.console_width, 1));
     }
 }
 
@@ -99,7 +99,7 @@ TEST(StatusText, ShowsTheLabelsControlCharactersEscaped) {
         SCOPED_TRACE(c.label);
         const std::string text = status_text(c.label, 7, c.console_width);
         EXPECT_EQ(text, c.text);
-        EXPECT_EQ(console_columns(text), cli::display_width(text));
+        EXPECT_EQ(console_columns_at_most(text), cli::display_width(text));
     }
 }
 
@@ -127,7 +127,7 @@ TEST(StatusText, TheRewriteErasesTheOldLineOnlyWhenTheNewOneIsShorter) {
 }
 
 // Never fewer columns than a terminal takes, so that the blanks of the erasure cover the line.
-TEST(StatusText, ConsoleColumnsCoverWhatATerminalShows) {
+TEST(StatusText, ConsoleColumnsAtMostCoverWhatATerminalShows) {
     struct Case {
         std::string_view text;
         std::size_t columns;
@@ -146,13 +146,13 @@ TEST(StatusText, ConsoleColumnsCoverWhatATerminalShows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(console_columns(c.text), c.columns);
-        EXPECT_GE(console_columns(c.text), cli::display_width(c.text));
+        EXPECT_EQ(console_columns_at_most(c.text), c.columns);
+        EXPECT_GE(console_columns_at_most(c.text), cli::display_width(c.text));
     }
 }
 
 TEST(StatusText, ACarriageReturnTakesNoColumn) {
-    EXPECT_EQ(console_columns("\rRegistering Alpine... 0:01"), 26u);
+    EXPECT_EQ(console_columns_at_most("\rRegistering Alpine... 0:01"), 26u);
 }
 
 // Blanks that reach the last column of a console narrowed since the line was shown would wrap

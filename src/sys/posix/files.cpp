@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <memory>
 
-#include "sys/create_folder.h"
 #include "sys/error_text.h"
-#include "sys/files.h"
+#include "sys/folder_tree.h"
+#include "sys/system_host.h"
 
 namespace quelp::sys {
 namespace {
@@ -28,7 +28,7 @@ class HeldDescriptor final : public HeldFile {
     bool is_running_executable() const override {
         struct stat held {};
         struct stat running {};
-        const auto executable = executable_path();
+        const auto executable = system_host().executable_path();
         return ::fstat(descriptor_, &held) == 0 && executable &&
                stat_following_links(*executable, running) && held.st_dev == running.st_dev &&
                held.st_ino == running.st_ino;
@@ -38,23 +38,7 @@ class HeldDescriptor final : public HeldFile {
     int descriptor_;
 };
 
-}  // namespace
-
-bool is_regular_file(const std::string& path) {
-    struct stat status {};
-    return stat_following_links(path, status) && S_ISREG(status.st_mode);
-}
-
-bool exists(const std::string& path) {
-    struct stat status {};
-    return stat_following_links(path, status);
-}
-
-bool is_folder(const std::string& path) {
-    struct stat status {};
-    return stat_following_links(path, status) && S_ISDIR(status.st_mode);
-}
-
+// The system's two steps of a folder tree: making one folder, and telling a folder.
 std::expected<void, CreateFolderFailure> create_folder(const std::string& path) {
     if (::mkdir(path.c_str(), 0777) == 0) {
         return {};
@@ -63,7 +47,32 @@ std::expected<void, CreateFolderFailure> create_folder(const std::string& path) 
     return std::unexpected(CreateFolderFailure{static_cast<std::uint32_t>(code), code == ENOENT});
 }
 
-std::expected<std::string, Fault> canonical_path(const std::string& path) {
+bool is_folder_path(const std::string& path) {
+    struct stat status {};
+    return stat_following_links(path, status) && S_ISDIR(status.st_mode);
+}
+
+}  // namespace
+
+bool SystemHost::exists(const std::string& path) const {
+    struct stat status {};
+    return stat_following_links(path, status);
+}
+
+bool SystemHost::is_regular_file(const std::string& path) const {
+    struct stat status {};
+    return stat_following_links(path, status) && S_ISREG(status.st_mode);
+}
+
+bool SystemHost::is_folder(const std::string& path) const {
+    return is_folder_path(path);
+}
+
+std::expected<void, Error> SystemHost::create_folder_tree(const std::string& path) const {
+    return sys::create_folder_tree(path, {.create = create_folder, .is_folder = is_folder_path});
+}
+
+std::expected<std::string, Fault> SystemHost::canonical_path(const std::string& path) const {
     const std::unique_ptr<char, decltype(&::free)> resolved(::realpath(path.c_str(), nullptr),
                                                             &::free);
     if (resolved == nullptr) {
@@ -72,7 +81,7 @@ std::expected<std::string, Fault> canonical_path(const std::string& path) {
     return std::string(resolved.get());
 }
 
-std::expected<std::string, Fault> executable_path() {
+std::expected<std::string, Fault> SystemHost::executable_path() const {
     std::string buffer(PATH_MAX, '\0');
     for (;;) {
         const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
@@ -88,14 +97,16 @@ std::expected<std::string, Fault> executable_path() {
     }
 }
 
-std::expected<void, Error> create_hard_link(const std::string& existing, const std::string& link) {
+std::expected<void, Error> SystemHost::create_hard_link(const std::string& existing,
+                                                        const std::string& link) const {
     if (::link(existing.c_str(), link.c_str()) != 0) {
         return std::unexpected(Error{system_error_text(static_cast<std::uint32_t>(errno))});
     }
     return {};
 }
 
-std::expected<std::unique_ptr<HeldFile>, Fault> hold_file(const std::string& path) {
+std::expected<std::unique_ptr<HeldFile>, Fault> SystemHost::hold_file(
+    const std::string& path) const {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
         return std::unexpected(Fault{"open", static_cast<std::uint32_t>(errno)});

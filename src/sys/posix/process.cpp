@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "sys/process.h"
+#include "sys/system_host.h"
 
 extern char** environ;
 
@@ -27,13 +27,13 @@ class FileActions {
 }  // namespace
 
 // A POSIX system starts a program in any folder that this process can stand in.
-std::expected<std::string, WorkingFolderTooLong> child_working_folder() {
+std::expected<std::string, WorkingFolderTooLong> SystemHost::child_working_folder() const {
     return "";
 }
 
-std::expected<std::uint32_t, Fault> run_program(const std::string& path,
-                                                std::span<const std::string> arguments,
-                                                const std::string& working_folder) {
+std::expected<std::uint32_t, Fault> SystemHost::run_program(
+    const std::string& path, std::span<const std::string> arguments,
+    const std::string& working_folder) const {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
     for (const std::string& argument : arguments) {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "sys/error_text.h"
-#include "sys/message_language.h"
+#include "sys/win32/rules/message_language.h"
 #include "sys/win32/wide.h"
 
 namespace quelp::sys {

@@ -5,14 +5,14 @@
 #include <optional>
 #include <vector>
 
-#include "sys/create_folder.h"
 #include "sys/error_text.h"
-#include "sys/file_kind.h"
-#include "sys/files.h"
-#include "sys/final_path_fallback.h"
-#include "sys/system_path.h"
+#include "sys/folder_tree.h"
+#include "sys/system_host.h"
 #include "sys/win32/handle.h"
 #include "sys/win32/read_growing.h"
+#include "sys/win32/rules/file_kind.h"
+#include "sys/win32/rules/final_path_fallback.h"
+#include "sys/win32/rules/path_forms.h"
 #include "sys/win32/wide.h"
 
 namespace quelp::sys {
@@ -42,20 +42,19 @@ std::optional<std::wstring> full_path_as(std::string_view path,
     return as_wide(form(as_utf16(*full)));
 }
 
-// The path in a form that the file functions take at any length: the full path, in the
+// The path in the form that the file functions take at any length: the full path, in the
 // extended-length form when it is long. The length that counts is the full path's, because a
 // short relative path resolves past the plain limit under a deep working folder.
-std::wstring to_system_path(std::string_view path) {
-    return full_path_as(path, system_path).value_or(to_wide(path));
+std::wstring to_file_function_path(std::string_view path) {
+    return full_path_as(path, file_function_path).value_or(to_wide(path));
 }
 
 UniqueHandle open_for_metadata(const std::string& path) {
     // No access rights are needed to read metadata or the final path; sharing everything
     // disturbs no other user of the file. Backup semantics let folders open too.
-    HANDLE handle = ::CreateFileW(to_system_path(path).c_str(), 0,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    return UniqueHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
+    return owned_file(::CreateFileW(to_file_function_path(path).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
 // The attributes of the object at `path`, links followed; none when they cannot be read.
@@ -68,11 +67,31 @@ std::optional<DWORD> attributes_of(const std::string& path) {
     return information.dwFileAttributes;
 }
 
+bool is_of_kind(const std::string& path, FileKind kind) {
+    const auto attributes = attributes_of(path);
+    return attributes && file_kind(*attributes) == kind;
+}
+
+// The system's two steps of a folder tree: making one folder, and telling a folder.
+std::expected<void, CreateFolderFailure> create_folder(const std::string& path) {
+    if (::CreateDirectoryW(to_file_function_path(path).c_str(), nullptr)) {
+        return {};
+    }
+    const DWORD code = ::GetLastError();
+    // A missing drive or folder above reads as "file not found" on some systems.
+    const bool parent_missing = code == ERROR_PATH_NOT_FOUND || code == ERROR_FILE_NOT_FOUND;
+    return std::unexpected(CreateFolderFailure{code, parent_missing});
+}
+
+bool is_folder_path(const std::string& path) {
+    return is_of_kind(path, FileKind::folder);
+}
+
 // The final path of an open file from its volume and its name on that volume, for systems whose
 // GetFinalPathNameByHandleW cannot return a path longer than MAX_PATH (Wine).
 std::optional<std::wstring> final_path_from_parts(HANDLE file, const std::string& path) {
     std::wstring volume(MAX_PATH, L'\0');
-    if (!::GetVolumePathNameW(to_system_path(path).c_str(), volume.data(),
+    if (!::GetVolumePathNameW(to_file_function_path(path).c_str(), volume.data(),
                               static_cast<DWORD>(volume.size()))) {
         return std::nullopt;
     }
@@ -87,11 +106,7 @@ std::optional<std::wstring> final_path_from_parts(HANDLE file, const std::string
     while (on_volume.starts_with(L'\\')) {
         on_volume.remove_prefix(1);
     }
-    if (!volume.starts_with(L"\\\\?\\")) {
-        volume =
-            volume.starts_with(L"\\\\") ? L"\\\\?\\UNC\\" + volume.substr(2) : L"\\\\?\\" + volume;
-    }
-    return volume + std::wstring(on_volume);
+    return as_wide(extended_length_path(as_utf16(volume))) + std::wstring(on_volume);
 }
 
 // A file by its identity: the serial number of its volume and its index there.
@@ -116,7 +131,7 @@ class HeldHandle final : public HeldFile {
 
     bool is_running_executable() const override {
         const auto held = file_id(file_.get());
-        const auto executable = executable_path();
+        const auto executable = system_host().executable_path();
         if (!held || !executable) {
             return false;
         }
@@ -138,31 +153,23 @@ std::expected<std::string, Fault> text_of(const std::wstring& path) {
 
 }  // namespace
 
-bool is_regular_file(const std::string& path) {
-    const auto attributes = attributes_of(path);
-    return attributes && file_kind(*attributes) == FileKind::regular_file;
-}
-
-bool exists(const std::string& path) {
+bool SystemHost::exists(const std::string& path) const {
     return attributes_of(path).has_value();
 }
 
-bool is_folder(const std::string& path) {
-    const auto attributes = attributes_of(path);
-    return attributes && file_kind(*attributes) == FileKind::folder;
+bool SystemHost::is_regular_file(const std::string& path) const {
+    return is_of_kind(path, FileKind::regular_file);
 }
 
-std::expected<void, CreateFolderFailure> create_folder(const std::string& path) {
-    if (::CreateDirectoryW(to_system_path(path).c_str(), nullptr)) {
-        return {};
-    }
-    const DWORD code = ::GetLastError();
-    // A missing drive or folder above reads as "file not found" on some systems.
-    const bool parent_missing = code == ERROR_PATH_NOT_FOUND || code == ERROR_FILE_NOT_FOUND;
-    return std::unexpected(CreateFolderFailure{code, parent_missing});
+bool SystemHost::is_folder(const std::string& path) const {
+    return is_folder_path(path);
 }
 
-std::expected<std::string, Fault> canonical_path(const std::string& path) {
+std::expected<void, Error> SystemHost::create_folder_tree(const std::string& path) const {
+    return sys::create_folder_tree(path, {.create = create_folder, .is_folder = is_folder_path});
+}
+
+std::expected<std::string, Fault> SystemHost::canonical_path(const std::string& path) const {
     const UniqueHandle file = open_for_metadata(path);
     if (file == nullptr) {
         return std::unexpected(Fault{"CreateFileW", ::GetLastError()});
@@ -183,7 +190,7 @@ std::expected<std::string, Fault> canonical_path(const std::string& path) {
     return text_of(*final_path);
 }
 
-std::expected<std::string, Fault> executable_path() {
+std::expected<std::string, Fault> SystemHost::executable_path() const {
     auto path = read_growing(
         [](wchar_t* buffer, DWORD size) { return ::GetModuleFileNameW(nullptr, buffer, size); });
     if (!path) {
@@ -192,24 +199,26 @@ std::expected<std::string, Fault> executable_path() {
     return text_of(*path);
 }
 
-std::expected<void, Error> create_hard_link(const std::string& existing, const std::string& link) {
-    if (!::CreateHardLinkW(to_system_path(link).c_str(), to_system_path(existing).c_str(),
-                           nullptr)) {
+std::expected<void, Error> SystemHost::create_hard_link(const std::string& existing,
+                                                        const std::string& link) const {
+    if (!::CreateHardLinkW(to_file_function_path(link).c_str(),
+                           to_file_function_path(existing).c_str(), nullptr)) {
         return std::unexpected(Error{system_error_text(::GetLastError())});
     }
     return {};
 }
 
-std::expected<std::unique_ptr<HeldFile>, Fault> hold_file(const std::string& path) {
+std::expected<std::unique_ptr<HeldFile>, Fault> SystemHost::hold_file(
+    const std::string& path) const {
     // Without delete sharing, the file cannot be renamed while it is open, and a folder above an
     // open file cannot be renamed either.
-    HANDLE handle =
-        ::CreateFileW(to_system_path(path).c_str(), GENERIC_READ | GENERIC_EXECUTE, FILE_SHARE_READ,
-                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
+    UniqueHandle file = owned_file(
+        ::CreateFileW(to_file_function_path(path).c_str(), GENERIC_READ | GENERIC_EXECUTE,
+                      FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file == nullptr) {
         return std::unexpected(Fault{"CreateFileW", ::GetLastError()});
     }
-    return std::make_unique<HeldHandle>(UniqueHandle(handle));
+    return std::make_unique<HeldHandle>(std::move(file));
 }
 
 }  // namespace quelp::sys

@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "sys/child_start.h"
 #include "sys/command_line.h"
-#include "sys/process.h"
+#include "sys/system_host.h"
 #include "sys/win32/handle.h"
 #include "sys/win32/read_growing.h"
+#include "sys/win32/rules/child_start.h"
 #include "sys/win32/wide.h"
 
 namespace quelp::sys {
@@ -83,7 +83,7 @@ bool has_console() {
 
 }  // namespace
 
-std::expected<std::string, WorkingFolderTooLong> child_working_folder() {
+std::expected<std::string, WorkingFolderTooLong> SystemHost::child_working_folder() const {
     const auto current = read_growing(
         [](wchar_t* buffer, DWORD size) { return ::GetCurrentDirectoryW(size, buffer); });
     if (!current) {
@@ -104,9 +104,9 @@ std::expected<std::string, WorkingFolderTooLong> child_working_folder() {
     return std::unexpected(WorkingFolderTooLong{current->size(), longest_child_folder});
 }
 
-std::expected<std::uint32_t, Fault> run_program(const std::string& path,
-                                                std::span<const std::string> arguments,
-                                                const std::string& working_folder) {
+std::expected<std::uint32_t, Fault> SystemHost::run_program(
+    const std::string& path, std::span<const std::string> arguments,
+    const std::string& working_folder) const {
     const std::wstring program = to_wide(path);
     std::wstring command_line = as_wide(child_command_line(path, arguments));
     const std::wstring folder = to_wide(working_folder);

@@ -7,24 +7,26 @@
 #include <string>
 
 #include "support/environment.h"
-#include "sys/files.h"
+#include "sys/host.h"
 #include "sys/path.h"
 
 namespace quelp::sys {
 namespace {
 
+const Host& host = system_host();
+
 TEST(PosixFiles, HardLinkAcrossFileSystemsFailsWithTheSystemCode) {
     const std::string other_file_system = "/dev/shm";
-    if (!is_folder(other_file_system)) {
+    if (!host.is_folder(other_file_system)) {
         GTEST_SKIP() << "no second file system at " << other_file_system;
     }
     const std::string original = join_path(testing::make_temporary_folder(), "original");
     std::ofstream(original) << "x";
     const std::string link = join_path(other_file_system, "quelp-link-test");
-    const auto linked = create_hard_link(original, link);
+    const auto linked = host.create_hard_link(original, link);
     ASSERT_FALSE(linked.has_value());
     EXPECT_EQ(linked.error().text, "Invalid cross-device link (os error 18)");
-    EXPECT_FALSE(exists(link));
+    EXPECT_FALSE(host.exists(link));
 }
 
 // A destination thousands of levels deep is made level by level without a stack frame for each:
@@ -45,14 +47,14 @@ TEST(PosixFiles, FolderTreeThousandsOfLevelsDeepNeedsNoDeepStack) {
     pthread_t thread;
     const auto run = [](void* argument) -> void* {
         auto& w = *static_cast<Walk*>(argument);
-        w.made = create_folder_tree(w.path);
+        w.made = host.create_folder_tree(w.path);
         return nullptr;
     };
     ASSERT_EQ(::pthread_create(&thread, &attributes, run, &walk), 0);
     ASSERT_EQ(::pthread_join(thread, nullptr), 0);
     ::pthread_attr_destroy(&attributes);
     ASSERT_TRUE(walk.made.has_value()) << walk.made.error().text;
-    EXPECT_TRUE(is_folder(walk.path));
+    EXPECT_TRUE(host.is_folder(walk.path));
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 #include <filesystem>
 
 #include "support/environment.h"
+#include "sys/host.h"
 #include "sys/library.h"
-#include "sys/process.h"
 
 namespace quelp::sys {
 namespace {
+
+const Host& host = system_host();
 
 TEST(Loader, LoadsTheSubstituteFromTheBuildFolderAndFindsItsFunctions) {
     auto wslapi = Library::load(system_loader(), "wslapi");
@@ -32,7 +34,7 @@ TEST(Loader, RefusesAWslapiPlantedBesideTheExecutable) {
     fs::copy_file(helper, folder / helper.filename());
     fs::copy_file(helper.parent_path() / "without-configure" / "libwslapi.so",
                   folder / "libwslapi.so");
-    EXPECT_EQ(run_program((folder / helper.filename()).string(), {}), 0u);
+    EXPECT_EQ(host.run_program((folder / helper.filename()).string(), {}, ""), 0u);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "support/environment.h"
-#include "sys/files.h"
+#include "sys/host.h"
 #include "sys/path.h"
 
 namespace quelp::testing {
@@ -33,7 +33,7 @@ std::string make_temporary_folder() {
 }
 
 std::string program_beside_tests(const std::string& name) {
-    const std::string self = sys::executable_path().value();
+    const std::string self = sys::system_host().executable_path().value();
     return sys::join_path(*sys::parent_folder(self), name + QUELP_EXECUTABLE_SUFFIX);
 }
 

@@ -4,20 +4,22 @@
 #include <fstream>
 
 #include "support/environment.h"
-#include "sys/files.h"
+#include "sys/host.h"
 #include "sys/path.h"
 
 namespace quelp::sys {
 namespace {
 
+const Host& host = system_host();
+
 TEST(Win32Files, CanonicalPathIsInTheExtendedLengthForm) {
-    const auto canonical = canonical_path(testing::make_temporary_folder());
+    const auto canonical = host.canonical_path(testing::make_temporary_folder());
     ASSERT_TRUE(canonical.has_value());
     EXPECT_TRUE(canonical->starts_with("\\\\?\\")) << *canonical;
 }
 
 TEST(Win32Files, FolderTreeOnADriveThatDoesNotExistCannotBeCreatedWhole) {
-    const auto created = create_folder_tree("Q:\\quelp\\distros");
+    const auto created = host.create_folder_tree("Q:\\quelp\\distros");
     ASSERT_FALSE(created.has_value());
     EXPECT_EQ(created.error().text, "failed to create whole tree");
 }
@@ -25,16 +27,16 @@ TEST(Win32Files, FolderTreeOnADriveThatDoesNotExistCannotBeCreatedWhole) {
 TEST(Win32Files, HardLinkAcrossFileSystemsFailsWithTheSystemCode) {
     // Under Wine, Z: is the host's root: /dev/shm is another file system than the temporary folder.
     const std::string other_file_system = "Z:\\dev\\shm";
-    if (!is_folder(other_file_system)) {
+    if (!host.is_folder(other_file_system)) {
         GTEST_SKIP() << "no second file system at " << other_file_system;
     }
     const std::string original = join_path(testing::make_temporary_folder(), "original");
     std::ofstream(original) << "x";
     const std::string link = join_path(other_file_system, "quelp-link-test");
-    const auto linked = create_hard_link(original, link);
+    const auto linked = host.create_hard_link(original, link);
     ASSERT_FALSE(linked.has_value());
     EXPECT_TRUE(linked.error().text.ends_with(" (os error 17)")) << linked.error().text;
-    EXPECT_FALSE(exists(link));
+    EXPECT_FALSE(host.exists(link));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "sys/system_path.h"
+#include "sys/win32/rules/path_forms.h"
 
 namespace quelp::sys {
 
@@ -16,7 +16,7 @@ std::u16string extended_length_path(std::u16string_view full_path) {
     return u"\\\\?\\" + std::u16string(full_path);
 }
 
-std::u16string system_path(std::u16string_view full_path) {
+std::u16string file_function_path(std::u16string_view full_path) {
     if (full_path.size() <= longest_plain_path) {
         return std::u16string(full_path);
     }

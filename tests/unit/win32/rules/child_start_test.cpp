@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sys/child_start.h"
+#include "sys/win32/rules/child_start.h"
 
 namespace quelp::sys {
 namespace {

@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "sys/message_language.h"
+#include "sys/win32/rules/message_language.h"
 
 namespace quelp::sys {
 namespace {

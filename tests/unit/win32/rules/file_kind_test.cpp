@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "sys/file_kind.h"
+#include "sys/win32/rules/file_kind.h"
 
 namespace quelp::sys {
 namespace {

@@ -1,4 +1,4 @@
-#include "sys/child_start.h"
+#include "sys/win32/rules/child_start.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -19,6 +19,6 @@ std::u16string extended_length_path(std::u16string_view full_path);
 
 // The full path in the form to hand to the file functions: in the extended-length form when it
 // is longer than the longest plain path, else as it is.
-std::u16string system_path(std::u16string_view full_path);
+std::u16string file_function_path(std::u16string_view full_path);
 
 }  // namespace quelp::sys

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "sys/system_path.h"
 #include "sys/text.h"
+#include "sys/win32/rules/path_forms.h"
 
 namespace quelp::sys {
 namespace {
@@ -18,7 +18,7 @@ std::u16string path_of_length(std::u16string start, std::size_t length) {
     return start;
 }
 
-TEST(SystemPath, IsTheExtendedLengthFormFromTwoHundredFortyEightUnitsOfTheFullPath) {
+TEST(PathForms, FileFunctionPathIsTheExtendedLengthFormFromTwoHundredFortyEightUnits) {
     const std::u16string disk_247 = path_of_length(u"C:\\", 247);
     const std::u16string disk_248 = path_of_length(u"C:\\", 248);
     const std::u16string share_248 = path_of_length(u"\\\\server\\share\\", 248);
@@ -29,7 +29,7 @@ TEST(SystemPath, IsTheExtendedLengthFormFromTwoHundredFortyEightUnitsOfTheFullPa
     struct Case {
         const char* what;
         std::u16string full_path;
-        std::u16string system;
+        std::u16string for_file_functions;
     };
     const std::vector<Case> cases = {
         {"a short path", u"C:\\Users\\me\\a.tar.gz", u"C:\\Users\\me\\a.tar.gz"},
@@ -43,11 +43,11 @@ TEST(SystemPath, IsTheExtendedLengthFormFromTwoHundredFortyEightUnitsOfTheFullPa
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(system_path(c.full_path), c.system);
+        EXPECT_EQ(file_function_path(c.full_path), c.for_file_functions);
     }
 }
 
-TEST(SystemPath, ExtendedLengthFormPrefixesEveryFullPathThatIsNotVerbatim) {
+TEST(PathForms, ExtendedLengthFormPrefixesEveryFullPathThatIsNotVerbatim) {
     struct Case {
         std::u16string full_path;
         std::u16string extended;

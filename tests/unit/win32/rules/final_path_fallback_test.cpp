@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "sys/final_path_fallback.h"
+#include "sys/win32/rules/final_path_fallback.h"
 
 namespace quelp::sys {
 namespace {
