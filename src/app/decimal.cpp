@@ -1,6 +1,7 @@
 #include "app/decimal.h"
 
-#include <limits>
+#include <charconv>
+#include <system_error>
 
 namespace quelp::app {
 
@@ -8,19 +9,12 @@ std::optional<std::uint64_t> read_decimal(std::string_view text) {
     if (text.starts_with('+')) {
         text.remove_prefix(1);
     }
-    if (text.empty()) {
-        return std::nullopt;
-    }
+    // Takes no sign, no blank and no digit beyond ASCII, and says when the value does not fit.
     std::uint64_t value = 0;
-    for (const char character : text) {
-        if (character < '0' || character > '9') {
-            return std::nullopt;
-        }
-        const auto digit = static_cast<std::uint64_t>(character - '0');
-        if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) {
-            return std::nullopt;
-        }
-        value = value * 10 + digit;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc{} || stop != end) {
+        return std::nullopt;
     }
     return value;
 }

@@ -1,6 +1,7 @@
 #include "app/grammar.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -24,7 +25,7 @@ using cli::ParsedArgs;
 
 constexpr std::string_view distro_name = "NAME";
 
-constexpr Argument name_to(std::string_view help) {
+constexpr Argument distro_name_argument(std::string_view help) {
     return {.name = distro_name, .kind = ArgumentKind::positional, .required = true, .help = help};
 }
 
@@ -85,64 +86,31 @@ constexpr Argument use_cwd{
     .help = "Uses the current working directory as a directory to start",
 };
 
-constexpr Argument register_arguments[] = {name_to("A WSL distro name to register"), source,
-                                           destination};
-constexpr Argument unregister_arguments[] = {name_to("A WSL distro name to unregister")};
+constexpr Argument register_arguments[] = {
+    distro_name_argument("A WSL distro name to register"),
+    source,
+    destination,
+};
+constexpr Argument unregister_arguments[] = {
+    distro_name_argument("A WSL distro name to unregister"),
+};
 constexpr Argument get_configuration_arguments[] = {
-    name_to("A WSL distro name to get a configuration"),
+    distro_name_argument("A WSL distro name to get a configuration"),
 };
 constexpr Argument set_configuration_arguments[] = {
-    name_to("A WSL distro name to set a configuration"),
+    distro_name_argument("A WSL distro name to set a configuration"),
     default_uid,
     flags,
 };
-constexpr Argument launch_arguments[] = {name_to("A WSL distro name to launch"), command, use_cwd};
-
-constexpr Command subcommands[] = {
-    {
-        .name = "register",
-        .about = "Registers a WSL distro",
-        .usage = "quelp.exe register <NAME> -s <source> -d <destination>",
-        .arguments = register_arguments,
-    },
-    {
-        .name = "unregister",
-        .about = "Unregisters a WSL distro",
-        .usage = "quelp.exe unregister <NAME>",
-        .arguments = unregister_arguments,
-    },
-    {
-        .name = "get-configuration",
-        .about = "Gets a configuration of a WSL distro and prints it as TOML",
-        .usage = "quelp.exe get-configuration <NAME>",
-        .arguments = get_configuration_arguments,
-    },
-    {
-        .name = "set-configuration",
-        .about = "Sets a configuration of a WSL distro",
-        .usage = "quelp.exe set-configuration <NAME> [-d <default_uid>] [-f <flags>]",
-        .arguments = set_configuration_arguments,
-    },
-    {
-        .name = "launch",
-        .about = "Launches a WSL process",
-        .usage = "quelp.exe launch <NAME> [-c <command>] [-u]",
-        .arguments = launch_arguments,
-    },
+constexpr Argument launch_arguments[] = {
+    distro_name_argument("A WSL distro name to launch"),
+    command,
+    use_cwd,
 };
 
-constexpr Command program{
-    .name = "quelp",
-    .version = QUELP_VERSION,
-    .author = "quelp developers",
-    .about = "A tweaker for Windows Subsystem for Linux distros",
-    .subcommands = subcommands,
-    .settings = {.help_when_empty = true, .declaration_order = true},
-};
-
-// The value of an argument that the parser guarantees: a required one, or one that passed its
-// validator.
-std::string given(const ParsedArgs& arguments, std::string_view name) {
+// The value of an argument that the parser guarantees: a required one, or one that was given
+// and passed its validator.
+std::string guaranteed_value(const ParsedArgs& arguments, std::string_view name) {
     const auto value = arguments.value(name);
     if (!value) {
         sys::fail(sys::Fault{"no value for " + std::string(name), 0});
@@ -150,8 +118,8 @@ std::string given(const ParsedArgs& arguments, std::string_view name) {
     return std::string(*value);
 }
 
-std::string name_of(const ParsedArgs& arguments) {
-    return given(arguments, distro_name);
+std::string distro_name_of(const ParsedArgs& arguments) {
+    return guaranteed_value(arguments, distro_name);
 }
 
 // The program's own words after the program path, as typed.
@@ -163,41 +131,113 @@ std::vector<std::string> own_arguments(std::span<const sys::CommandLineWord> wor
     return texts;
 }
 
-using RequestReader = Request (*)(const ParsedArgs& arguments,
-                                  std::span<const sys::CommandLineWord> words);
+// One subcommand: its declaration for the parser, and how the arguments that the parser read
+// for it, with the process's command-line words, become its request.
+struct Subcommand {
+    Command declaration;
+    commands::Request (*read_request)(const ParsedArgs& arguments,
+                                      std::span<const sys::CommandLineWord> words);
+};
 
-// One reader for each subcommand, in the order of `subcommands`.
-constexpr RequestReader request_readers[] = {
-    [](const ParsedArgs& arguments, std::span<const sys::CommandLineWord> words) -> Request {
-        return commands::RegisterRequest{.name = name_of(arguments),
-                                         .source = given(arguments, source.name),
-                                         .destination = given(arguments, destination.name),
-                                         .own_arguments = own_arguments(words)};
+constexpr Subcommand subcommands[] = {
+    {
+        .declaration =
+            {
+                .name = "register",
+                .about = "Registers a WSL distro",
+                .usage = "quelp.exe register <NAME> -s <source> -d <destination>",
+                .arguments = register_arguments,
+            },
+        .read_request = [](const ParsedArgs& arguments,
+                           std::span<const sys::CommandLineWord> words) -> commands::Request {
+            return commands::RegisterRequest{
+                .name = distro_name_of(arguments),
+                .source = guaranteed_value(arguments, source.name),
+                .destination = guaranteed_value(arguments, destination.name),
+                .own_arguments = own_arguments(words),
+            };
+        },
     },
-    [](const ParsedArgs& arguments, std::span<const sys::CommandLineWord>) -> Request {
-        return commands::UnregisterRequest{.name = name_of(arguments)};
+    {
+        .declaration =
+            {
+                .name = "unregister",
+                .about = "Unregisters a WSL distro",
+                .usage = "quelp.exe unregister <NAME>",
+                .arguments = unregister_arguments,
+            },
+        .read_request = [](const ParsedArgs& arguments,
+                           std::span<const sys::CommandLineWord>) -> commands::Request {
+            return commands::UnregisterRequest{.name = distro_name_of(arguments)};
+        },
     },
-    [](const ParsedArgs& arguments, std::span<const sys::CommandLineWord>) -> Request {
-        return commands::GetConfigurationRequest{.name = name_of(arguments)};
+    {
+        .declaration =
+            {
+                .name = "get-configuration",
+                .about = "Gets a configuration of a WSL distro and prints it as TOML",
+                .usage = "quelp.exe get-configuration <NAME>",
+                .arguments = get_configuration_arguments,
+            },
+        .read_request = [](const ParsedArgs& arguments,
+                           std::span<const sys::CommandLineWord>) -> commands::Request {
+            return commands::GetConfigurationRequest{.name = distro_name_of(arguments)};
+        },
     },
-    [](const ParsedArgs& arguments, std::span<const sys::CommandLineWord>) -> Request {
-        commands::SetConfigurationRequest request{.name = name_of(arguments)};
-        if (arguments.has(default_uid.name)) {
-            request.default_uid = read_decimal(given(arguments, default_uid.name));
-        }
-        if (arguments.has(flags.name)) {
-            request.flags = read_flags(given(arguments, flags.name));
-        }
-        return request;
+    {
+        .declaration =
+            {
+                .name = "set-configuration",
+                .about = "Sets a configuration of a WSL distro",
+                .usage = "quelp.exe set-configuration <NAME> [-d <default_uid>] [-f <flags>]",
+                .arguments = set_configuration_arguments,
+            },
+        .read_request = [](const ParsedArgs& arguments,
+                           std::span<const sys::CommandLineWord>) -> commands::Request {
+            commands::SetConfigurationRequest request{.name = distro_name_of(arguments)};
+            if (arguments.has(default_uid.name)) {
+                request.default_uid = read_decimal(guaranteed_value(arguments, default_uid.name));
+            }
+            if (arguments.has(flags.name)) {
+                request.flags = read_flags(guaranteed_value(arguments, flags.name));
+            }
+            return request;
+        },
     },
-    [](const ParsedArgs& arguments, std::span<const sys::CommandLineWord>) -> Request {
-        return commands::LaunchRequest{
-            .name = name_of(arguments),
-            .command = std::string(arguments.value(command.name).value_or("")),
-            .use_cwd = arguments.has(use_cwd.name)};
+    {
+        .declaration =
+            {
+                .name = "launch",
+                .about = "Launches a WSL process",
+                .usage = "quelp.exe launch <NAME> [-c <command>] [-u]",
+                .arguments = launch_arguments,
+            },
+        .read_request = [](const ParsedArgs& arguments,
+                           std::span<const sys::CommandLineWord>) -> commands::Request {
+            return commands::LaunchRequest{
+                .name = distro_name_of(arguments),
+                .command = std::string(arguments.value(command.name).value_or("")),
+                .use_cwd = arguments.has(use_cwd.name),
+            };
+        },
     },
 };
-static_assert(std::size(request_readers) == std::size(subcommands));
+
+// The rows' declarations side by side, as the parser takes a level's subcommands.
+constexpr auto subcommand_declarations = [] {
+    std::array<Command, std::size(subcommands)> declarations{};
+    std::ranges::transform(subcommands, declarations.begin(), &Subcommand::declaration);
+    return declarations;
+}();
+
+constexpr Command program{
+    .name = "quelp",
+    .version = QUELP_VERSION,
+    .author = "quelp developers",
+    .about = "A tweaker for Windows Subsystem for Linux distros",
+    .subcommands = subcommand_declarations,
+    .settings = {.help_when_empty = true, .declaration_order = true},
+};
 
 }  // namespace
 
@@ -205,24 +245,26 @@ const Command& quelp_grammar() {
     return program;
 }
 
-std::expected<Request, Outcome> read_request(std::span<const sys::CommandLineWord> words) {
+std::expected<commands::Request, Outcome> read_request(
+    std::span<const sys::CommandLineWord> words) {
     auto parsed = cli::parse(program, words);
     if (!parsed) {
         return std::unexpected(std::move(parsed.error()));
     }
     const ParsedArgs* arguments = parsed->subcommand();
     if (arguments == nullptr) {
-        return std::unexpected(
-            Outcome{.text = "", .stream = sys::Stream::output, .exit_status = 0});
+        return std::unexpected(Outcome::silent());
     }
     if (auto refusal = cli::refuse_non_unicode(*arguments)) {
         return std::unexpected(std::move(*refusal));
     }
-    const auto chosen = std::ranges::find(subcommands, parsed->subcommand_name(), &Command::name);
+    const auto chosen =
+        std::ranges::find(subcommands, parsed->subcommand_name(),
+                          [](const Subcommand& row) { return row.declaration.name; });
     if (chosen == std::end(subcommands)) {
         sys::fail(sys::Fault{"no request for " + parsed->subcommand_name(), 0});
     }
-    return request_readers[chosen - std::begin(subcommands)](*arguments, words);
+    return chosen->read_request(*arguments, words);
 }
 
 }  // namespace quelp::app

@@ -3,8 +3,8 @@
 #include <expected>
 #include <span>
 
-#include "app/request.h"
 #include "cli/command.h"
+#include "commands/requests.h"
 #include "outcome.h"
 #include "sys/command_line.h"
 
@@ -17,7 +17,7 @@ namespace quelp::app {
 // path first. The error is what to write instead of doing anything: the parser's help, version
 // or usage error, the refusal of a value that is not valid Unicode, or nothing, with status 0,
 // when no subcommand was chosen.
-[[nodiscard]] std::expected<Request, Outcome> read_request(
+[[nodiscard]] std::expected<commands::Request, Outcome> read_request(
     std::span<const sys::CommandLineWord> words);
 
 }  // namespace quelp::app

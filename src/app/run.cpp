@@ -3,20 +3,16 @@
 #include <variant>
 
 #include "app/grammar.h"
-#include "commands/handlers.h"
-#include "commands/messages.h"
 #include "sys/console.h"
+#include "wsl/wslapi.h"
 
 namespace quelp::app {
-namespace {
 
-template <typename... Handlers>
-struct Overloaded : Handlers... {
-    using Handlers::operator()...;
-};
+// A request type without a handler does not compile: no `commands::run` takes it.
+Outcome dispatch(const commands::Request& request, const commands::Services& services) {
+    return std::visit([&](const auto& typed) { return commands::run(typed, services); }, request);
+}
 
-// The whole run up to what it writes: reads the command line, creates the WSL binding with
-// `loader` and hands the request to its handler.
 Outcome outcome_of(std::span<const sys::CommandLineWord> words, const sys::Loader& loader,
                    const sys::Host& host) {
     const auto request = read_request(words);
@@ -25,32 +21,9 @@ Outcome outcome_of(std::span<const sys::CommandLineWord> words, const sys::Loade
     }
     const auto wslapi = wsl::Wslapi::create(loader);
     if (!wslapi) {
-        return commands::refusal("Error: " + wslapi.error().text + "\n");
+        return Outcome::failure(error_line(wslapi.error().text));
     }
-    return dispatch(*request, *wslapi, host);
-}
-
-}  // namespace
-
-// A request type without a handler here does not compile.
-Outcome dispatch(const Request& request, const wsl::Wslapi& wslapi, const sys::Host& host) {
-    return std::visit(
-        Overloaded{
-            [&](const commands::RegisterRequest& r) {
-                return commands::run_register(wslapi, host, r);
-            },
-            [&](const commands::UnregisterRequest& r) {
-                return commands::run_unregister(wslapi, r);
-            },
-            [&](const commands::GetConfigurationRequest& r) {
-                return commands::run_get_configuration(wslapi, r);
-            },
-            [&](const commands::SetConfigurationRequest& r) {
-                return commands::run_set_configuration(wslapi, r);
-            },
-            [&](const commands::LaunchRequest& r) { return commands::run_launch(wslapi, r); },
-        },
-        request);
+    return dispatch(*request, {.wslapi = *wslapi, .host = host});
 }
 
 int run(std::span<const sys::CommandLineWord> words, const sys::Loader& loader,

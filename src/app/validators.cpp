@@ -1,6 +1,7 @@
 #include "app/validators.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "app/decimal.h"
 
@@ -14,8 +15,9 @@ std::expected<void, std::string> validate_default_uid(std::string_view text) {
 }
 
 std::expected<void, std::string> validate_flags(std::string_view text) {
-    const bool binary_digits =
-        text.size() == 3 && std::ranges::all_of(text, [](char c) { return c == '0' || c == '1'; });
+    const bool binary_digits = text.size() == 3 && std::ranges::all_of(text, [](char digit) {
+                                   return digit == '0' || digit == '1';
+                               });
     if (!binary_digits) {
         return std::unexpected("3 binary digits are expected");
     }
@@ -24,9 +26,7 @@ std::expected<void, std::string> validate_flags(std::string_view text) {
 
 std::uint32_t read_flags(std::string_view digits) {
     std::uint32_t flags = 0;
-    for (const char digit : digits) {
-        flags = (flags << 1) | (digit == '1' ? 1u : 0u);
-    }
+    std::from_chars(digits.data(), digits.data() + digits.size(), flags, 2);
     return flags;
 }
 

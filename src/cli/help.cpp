@@ -10,12 +10,27 @@
 namespace quelp::cli {
 namespace {
 
+// The columns of a help line: no text is laid out wider.
 constexpr std::size_t line_width = 120;
+// An entry's line: the indent, the entry's label, the gap, then its help text, which starts in
+// one column for the whole section. A flag's or option's label starts with its letter ("-h, "),
+// or blanks as wide when it has none, before its long form.
+constexpr std::string_view entry_indent = "    ";
+constexpr std::size_t letter_width = 4;
+constexpr std::size_t gap_before_help = 4;
+// A section counts its entries at least this wide.
+constexpr std::size_t narrowest_entries = 2;
+// Where a section's help texts start, after its widest long form or name.
+constexpr std::size_t switch_help_offset = entry_indent.size() + letter_width + gap_before_help;
+constexpr std::size_t name_help_offset = entry_indent.size() + gap_before_help;
+// A help text too wide for the rest of its line goes to a line of its own, indented this far,
+// when what stands before it takes more than `next_line_share` of the line.
 constexpr std::size_t next_line_indent = 12;
+constexpr float next_line_share = 0.40f;
 constexpr std::string_view line_break = "{n}";
 
 struct HelpEntry {
-    // What stands before the help text, without the leading four blanks.
+    // What stands before the help text, without the entry's indent.
     std::string label;
     std::string_view help;
 };
@@ -23,7 +38,7 @@ struct HelpEntry {
 struct Section {
     std::string_view title;
     std::vector<HelpEntry> entries;
-    // The widest display form among the entries (at least 2).
+    // The widest display form among the entries (at least `narrowest_entries`).
     std::size_t widest;
     // Where the help texts start, and where their continuation lines are indented to.
     std::size_t help_column;
@@ -105,13 +120,14 @@ std::string laid_out_line(std::string_view text) {
 }
 
 std::string entry_text(const HelpEntry& entry, const Section& section) {
-    std::string text = "    " + entry.label;
+    std::string text = std::string(entry_indent) + entry.label;
     // Whether a help text moves or wraps is judged by the columns that a flag or option entry of
     // the section takes before its help, whatever kind of entry it is.
-    const std::size_t taken = section.widest + 12;
+    const std::size_t taken = section.widest + switch_help_offset;
     const std::size_t help_width = widest_paragraph(entry.help);
-    const bool on_next_line = static_cast<float>(taken) / static_cast<float>(line_width) > 0.40f &&
-                              help_width + taken > line_width;
+    const bool on_next_line =
+        static_cast<float>(taken) / static_cast<float>(line_width) > next_line_share &&
+        help_width + taken > line_width;
     if (on_next_line) {
         const bool wrapped = next_line_indent + help_width >= line_width;
         text += "\n" + std::string(next_line_indent, ' ');
@@ -128,7 +144,8 @@ std::string entry_text(const HelpEntry& entry, const Section& section) {
 }
 
 std::string switch_label(const Argument& argument) {
-    std::string label = argument.short_name != 0 ? std::string{'-', argument.short_name} : "    ";
+    std::string label = argument.short_name != 0 ? std::string{'-', argument.short_name}
+                                                 : std::string(letter_width, ' ');
     if (!argument.long_name.empty()) {
         label += argument.short_name != 0 ? ", --" : "--";
         label += argument.long_name;
@@ -150,7 +167,7 @@ Section switch_section(std::string_view title, std::vector<const Argument*> argu
     if (!level.settings.declaration_order) {
         std::ranges::stable_sort(arguments, {}, sort_name);
     }
-    Section section{.title = title, .entries = {}, .widest = 2, .help_column = 0};
+    Section section{.title = title, .entries = {}, .widest = narrowest_entries, .help_column = 0};
     for (const Argument* argument : arguments) {
         section.entries.push_back({switch_label(*argument), argument->help});
         const bool counts = argument->kind == ArgumentKind::option || !argument->long_name.empty();
@@ -158,17 +175,20 @@ Section switch_section(std::string_view title, std::vector<const Argument*> argu
             section.widest = std::max(section.widest, display_width(display_form(*argument)));
         }
     }
-    section.help_column = section.widest + 12;
+    section.help_column = section.widest + switch_help_offset;
     return section;
 }
 
 // Positionals and subcommands: a name and its text.
 Section named_section(std::string_view title, std::vector<HelpEntry> entries) {
-    Section section{.title = title, .entries = std::move(entries), .widest = 2, .help_column = 0};
+    Section section{.title = title,
+                    .entries = std::move(entries),
+                    .widest = narrowest_entries,
+                    .help_column = 0};
     for (const HelpEntry& entry : section.entries) {
         section.widest = std::max(section.widest, display_width(entry.label));
     }
-    section.help_column = section.widest + 8;
+    section.help_column = section.widest + name_help_offset;
     return section;
 }
 
@@ -212,7 +232,7 @@ std::string help_text(const Level& level) {
     if (!level.command->about.empty()) {
         text += laid_out_line(level.command->about);
     }
-    text += "\nUSAGE:\n    " + usage_line(level, ParsedArgs{}) + "\n";
+    text += "\nUSAGE:\n" + std::string(entry_indent) + usage_line(level, ParsedArgs{}) + "\n";
     const Section sections[] = {
         switch_section("FLAGS:", flags(level), level),
         switch_section("OPTIONS:", options(level), level),

@@ -27,19 +27,6 @@ struct LevelReading {
     bool options_ended = false;
 };
 
-Outcome help_outcome(const Level& level) {
-    return {.text = help_text(level), .stream = sys::Stream::output, .exit_status = 0};
-}
-
-// Shown for a level that was given nothing, the help is a usage error.
-Outcome help_as_usage_error(const Level& level) {
-    return {.text = help_text(level), .stream = sys::Stream::error, .exit_status = 1};
-}
-
-Outcome version_outcome(const Level& level) {
-    return {.text = version_line(level), .stream = sys::Stream::output, .exit_status = 0};
-}
-
 // A word that is neither "--" nor a flag or option: a value, a positional or a subcommand name.
 bool is_plain_word(std::string_view word) {
     return !word.starts_with('-') || word == "-";
@@ -90,10 +77,10 @@ const Argument* next_free_positional(const LevelReading& reading) {
 std::optional<Outcome> take_switch(LevelReading& reading, const Argument& argument,
                                    std::optional<std::string_view> attached, bool is_unicode) {
     if (&argument == &help_flag) {
-        return help_outcome(reading.level);
+        return Outcome::success(help_text(reading.level));
     }
     if (&argument == &version_flag) {
-        return version_outcome(reading.level);
+        return Outcome::success(version_line(reading.level));
     }
     reading.arguments.add_occurrence(argument);
     if (argument.kind == ArgumentKind::option) {
@@ -213,7 +200,8 @@ std::optional<Outcome> validate(const LevelReading& reading, bool subcommand_cho
     }
     if (reading.level.settings.help_when_empty && !subcommand_chosen &&
         reading.arguments.entries().empty()) {
-        return help_as_usage_error(reading.level);
+        // Shown for a level that was given nothing, the help is a usage error.
+        return Outcome::usage_error(help_text(reading.level));
     }
     if (auto missing = check_missing_required(reading)) {
         return missing;
@@ -236,7 +224,7 @@ Outcome help_of_named_level(const Level& level, std::span<const sys::CommandLine
         }
         named = subcommand_level(named, *subcommand);
     }
-    return help_outcome(named);
+    return Outcome::success(help_text(named));
 }
 
 ParseResult read_level(Level level, std::span<const sys::CommandLineWord> words);

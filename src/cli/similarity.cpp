@@ -10,6 +10,8 @@ namespace quelp::cli {
 namespace {
 
 constexpr double suggestion_threshold = 0.8;
+// The share of the remaining distance that each common leading character makes up.
+constexpr double prefix_bonus = 0.1;
 
 // Each character of `word` in turn takes the first unmatched equal character of `candidate`
 // within the match window. A match at a lower position than the previous one counts as one
@@ -39,10 +41,12 @@ double jaro(const std::u32string& word, const std::u32string& candidate) {
     if (matches == 0) {
         return 0.0;
     }
-    const double m = matches;
+    const double matched_count = matches;
     const auto word_size = static_cast<double>(word.size());
     const auto candidate_size = static_cast<double>(candidate.size());
-    return (m / word_size + m / candidate_size + (m - transpositions) / m) / 3.0;
+    return (matched_count / word_size + matched_count / candidate_size +
+            (matched_count - transpositions) / matched_count) /
+           3.0;
 }
 
 std::size_t common_prefix_length(const std::u32string& a, const std::u32string& b) {
@@ -56,14 +60,15 @@ double similarity(std::string_view word, std::string_view candidate) {
     if (word == candidate) {
         return 1.0;
     }
-    const std::u32string a = sys::code_points(word);
-    const std::u32string b = sys::code_points(candidate);
-    if (a.empty() || b.empty() || (a.size() == 1 && b.size() == 1)) {
+    const std::u32string word_points = sys::code_points(word);
+    const std::u32string candidate_points = sys::code_points(candidate);
+    if (word_points.empty() || candidate_points.empty() ||
+        (word_points.size() == 1 && candidate_points.size() == 1)) {
         return 0.0;
     }
-    const double j = jaro(a, b);
-    const double prefix = static_cast<double>(common_prefix_length(a, b));
-    return std::min(1.0, j + 0.1 * prefix * (1.0 - j));
+    const double jaro_similarity = jaro(word_points, candidate_points);
+    const auto prefix = static_cast<double>(common_prefix_length(word_points, candidate_points));
+    return std::min(1.0, jaro_similarity + prefix_bonus * prefix * (1.0 - jaro_similarity));
 }
 
 std::optional<std::string_view> closest_candidate(std::string_view word,

@@ -10,10 +10,6 @@
 namespace quelp::cli {
 namespace {
 
-Outcome usage_error(std::string text) {
-    return {.text = std::move(text), .stream = sys::Stream::error, .exit_status = 1};
-}
-
 std::string usage_block(const Level& level, const ParsedArgs& recorded) {
     return "\n\nUSAGE:\n    " + usage_line(level, recorded) +
            "\n\nFor more information try --help\n";
@@ -64,9 +60,9 @@ std::optional<std::string_view> closest_subcommand(const Level& level, std::stri
 }  // namespace
 
 Outcome unknown_argument(const Level& level, const ParsedArgs& recorded, std::string_view shown) {
-    return usage_error("error: Found argument '" + std::string(shown) +
-                       "' which wasn't expected, or isn't valid in this context" +
-                       usage_block(level, recorded));
+    return Outcome::usage_error("error: Found argument '" + std::string(shown) +
+                                "' which wasn't expected, or isn't valid in this context" +
+                                usage_block(level, recorded));
 }
 
 Outcome unknown_long_argument(const Level& level, ParsedArgs& recorded, std::string_view name) {
@@ -74,9 +70,9 @@ Outcome unknown_long_argument(const Level& level, ParsedArgs& recorded, std::str
     if (suggestion.empty()) {
         suggestion = suggestion_for_subcommand(level, name);
     }
-    return usage_error("error: Found argument '--" + std::string(name) +
-                       "' which wasn't expected, or isn't valid in this context" + suggestion +
-                       usage_block(level, recorded));
+    return Outcome::usage_error("error: Found argument '--" + std::string(name) +
+                                "' which wasn't expected, or isn't valid in this context" +
+                                suggestion + usage_block(level, recorded));
 }
 
 Outcome unknown_plain_word(const Level& level, const ParsedArgs& recorded, std::string_view word,
@@ -86,18 +82,18 @@ Outcome unknown_plain_word(const Level& level, const ParsedArgs& recorded, std::
         return unknown_argument(level, recorded, word);
     }
     const std::string shown(word);
-    return usage_error("error: The subcommand '" + shown + "' wasn't recognized\n\tDid you mean '" +
-                       std::string(*closest) +
-                       "'?\n\nIf you believe you received this message in error, try re-running "
-                       "with '" +
-                       std::string(level.run_name) + " -- " + shown + "'" +
-                       usage_block(level, recorded));
+    return Outcome::usage_error(
+        "error: The subcommand '" + shown + "' wasn't recognized\n\tDid you mean '" +
+        std::string(*closest) +
+        "'?\n\nIf you believe you received this message in error, try re-running "
+        "with '" +
+        std::string(level.run_name) + " -- " + shown + "'" + usage_block(level, recorded));
 }
 
 Outcome unknown_help_subcommand(std::string_view run_name, std::string_view word) {
-    return usage_error("error: The subcommand '" + std::string(word) +
-                       "' wasn't recognized\n\nUSAGE:\n\t" + std::string(run_name) +
-                       " help <subcommands>...\n\nFor more information try --help\n");
+    return Outcome::usage_error("error: The subcommand '" + std::string(word) +
+                                "' wasn't recognized\n\nUSAGE:\n\t" + std::string(run_name) +
+                                " help <subcommands>...\n\nFor more information try --help\n");
 }
 
 Outcome missing_required_arguments(const Level& level, const ParsedArgs& recorded,
@@ -106,30 +102,32 @@ Outcome missing_required_arguments(const Level& level, const ParsedArgs& recorde
     for (const Argument* argument : missing) {
         text += "\n    " + display_form(*argument);
     }
-    return usage_error(text + usage_block(level, recorded));
+    return Outcome::usage_error(text + usage_block(level, recorded));
 }
 
 Outcome empty_value(const Level& level, const ParsedArgs& recorded, const Argument& option) {
-    return usage_error("error: The argument '" + display_form(option) +
-                       "' requires a value but none was supplied" + usage_block(level, recorded));
+    return Outcome::usage_error("error: The argument '" + display_form(option) +
+                                "' requires a value but none was supplied" +
+                                usage_block(level, recorded));
 }
 
 Outcome value_given_to_flag(const Level& level, const ParsedArgs& recorded, const Argument& flag,
                             std::string_view value) {
-    return usage_error("error: The argument '" + display_form(flag) + "' takes no value, but '" +
-                       std::string(value) + "' was given" + usage_block(level, recorded));
+    return Outcome::usage_error("error: The argument '" + display_form(flag) +
+                                "' takes no value, but '" + std::string(value) + "' was given" +
+                                usage_block(level, recorded));
 }
 
 Outcome invalid_value(const Argument& option, std::string_view message) {
-    return usage_error("error: Invalid value for '" + display_form(option) +
-                       "': " + std::string(message) + "\n");
+    return Outcome::usage_error("error: Invalid value for '" + display_form(option) +
+                                "': " + std::string(message) + "\n");
 }
 
 Outcome given_more_than_once(const Level& level, const ParsedArgs& recorded,
                              const Argument& argument) {
-    return usage_error("error: The argument '" + display_form(argument) +
-                       "' was provided more than once, but cannot be used multiple times" +
-                       usage_block(level, recorded));
+    return Outcome::usage_error("error: The argument '" + display_form(argument) +
+                                "' was provided more than once, but cannot be used multiple times" +
+                                usage_block(level, recorded));
 }
 
 }  // namespace quelp::cli

@@ -5,15 +5,20 @@
 #include "sys/host.h"
 #include "wsl/wslapi.h"
 
-// One handler per subcommand: a typed request in, the run's outcome out. Handlers write nothing
-// themselves.
+// One handler per subcommand, all of one shape: a typed request and what the handlers work
+// with in, the run's outcome out. Handlers write nothing themselves.
 namespace quelp::commands {
 
-Outcome run_register(const wsl::Wslapi& wslapi, const sys::Host& host,
-                     const RegisterRequest& request);
-Outcome run_unregister(const wsl::Wslapi& wslapi, const UnregisterRequest& request);
-Outcome run_get_configuration(const wsl::Wslapi& wslapi, const GetConfigurationRequest& request);
-Outcome run_set_configuration(const wsl::Wslapi& wslapi, const SetConfigurationRequest& request);
-Outcome run_launch(const wsl::Wslapi& wslapi, const LaunchRequest& request);
+// What a handler works with: the WSL binding and the system's files and processes.
+struct Services {
+    const wsl::Wslapi& wslapi;
+    const sys::Host& host;
+};
+
+Outcome run(const RegisterRequest& request, const Services& services);
+Outcome run(const UnregisterRequest& request, const Services& services);
+Outcome run(const GetConfigurationRequest& request, const Services& services);
+Outcome run(const SetConfigurationRequest& request, const Services& services);
+Outcome run(const LaunchRequest& request, const Services& services);
 
 }  // namespace quelp::commands

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "commands/handlers.h"
-#include "commands/messages.h"
+#include "commands/outcomes.h"
 #include "sys/command_line.h"
 #include "sys/path.h"
 #include "sys/status_line.h"
@@ -50,18 +50,18 @@ std::expected<std::string, Outcome> check_start(const sys::Host& host,
                                                 const std::string& link) {
     const std::size_t length = sys::child_command_line(link, request.own_arguments).size();
     if (length > sys::longest_command_line) {
-        return std::unexpected(
-            refusal("Error: the command line for the copy in \"" + request.destination +
-                    "\" would be " + std::to_string(length) + " characters long; Windows allows " +
-                    std::to_string(sys::longest_command_line) + "\n"));
+        return std::unexpected(Outcome::failure(error_line(
+            "the command line for the copy in \"" + request.destination + "\" would be " +
+            std::to_string(length) + " characters long; Windows allows " +
+            std::to_string(sys::longest_command_line))));
     }
     auto folder = host.child_working_folder();
     if (!folder) {
-        return std::unexpected(
-            refusal("Error: the working folder for the copy in \"" + request.destination +
-                    "\" is " + std::to_string(folder.error().length) +
-                    " characters long and has no short form that fits; Windows allows " +
-                    std::to_string(folder.error().longest) + "\n"));
+        return std::unexpected(Outcome::failure(
+            error_line("the working folder for the copy in \"" + request.destination + "\" is " +
+                       std::to_string(folder.error().length) +
+                       " characters long and has no short form that fits; Windows allows " +
+                       std::to_string(folder.error().longest))));
     }
     return std::move(*folder);
 }
@@ -72,7 +72,7 @@ Outcome hand_off(const sys::Host& host, const RegisterRequest& request,
                  const std::string& executable, const std::string& destination) {
     const std::string link = sys::join_path(destination, sys::last_component(executable));
     if (host.exists(link)) {
-        return refusal("\"" + link + "\" already exists. Please remove it first\n");
+        return Outcome::failure("\"" + link + "\" already exists. Please remove it first\n");
     }
     const auto working_folder = check_start(host, request, link);
     if (!working_folder) {
@@ -86,22 +86,23 @@ Outcome hand_off(const sys::Host& host, const RegisterRequest& request,
         return internal_fault(real_executable.error());
     }
     if (auto linked = host.create_hard_link(*real_executable, link); !linked) {
-        return refusal("I cannot create a hard link to \"" + destination +
-                       "\"\nError: " + linked.error().text + "\n");
+        return Outcome::failure("I cannot create a hard link to \"" + destination + "\"\n" +
+                                error_line(linked.error().text));
     }
     const auto held = host.hold_file(link);
     if (!held) {
         return internal_fault(held.error());
     }
     if (!(*held)->is_running_executable()) {
-        return refusal("\"" + link + "\" is not this program: another file took the place of the " +
-                       "link just made there, so it was not run\n");
+        return Outcome::failure("\"" + link +
+                                "\" is not this program: another file took the place of the " +
+                                "link just made there, so it was not run\n");
     }
     const auto status = host.run_program(link, request.own_arguments, *working_folder);
     if (!status) {
         return internal_fault(status.error());
     }
-    return silent(static_cast<int>(*status));
+    return Outcome::silent(static_cast<int>(*status));
 }
 
 // The canonical form that `path` will have once its missing folders are made: that of the
@@ -154,12 +155,14 @@ std::expected<void, Outcome> make_destination(const sys::Host& host,
                                               const RegisterRequest& request) {
     if (!host.exists(request.destination)) {
         if (auto created = host.create_folder_tree(request.destination); !created) {
-            return std::unexpected(refusal("Error: I cannot create \"" + request.destination +
-                                           "\"\nError: " + created.error().text + "\n"));
+            return std::unexpected(
+                Outcome::failure(error_line("I cannot create \"" + request.destination + "\"") +
+                                 error_line(created.error().text)));
         }
     }
     if (!host.is_folder(request.destination)) {
-        return std::unexpected(refusal("\"" + request.destination + "\" is not a folder\n"));
+        return std::unexpected(
+            Outcome::failure("\"" + request.destination + "\" is not a folder\n"));
     }
     return {};
 }
@@ -203,17 +206,19 @@ std::expected<ResolvedPaths, sys::Fault> resolve_paths(const sys::Host& host,
 
 }  // namespace
 
-Outcome run_register(const wsl::Wslapi& wslapi, const sys::Host& host,
-                     const RegisterRequest& request) {
+Outcome run(const RegisterRequest& request, const Services& services) {
+    const wsl::Wslapi& wslapi = services.wslapi;
+    const sys::Host& host = services.host;
     const auto registered = wslapi.is_distribution_registered(request.name);
     if (!registered) {
         return failed_operation(verb_phrase, request.name, registered.error());
     }
     if (*registered) {
-        return refusal("\"" + request.name + "\" is an already registered WSL distro name\n");
+        return Outcome::failure("\"" + request.name +
+                                "\" is an already registered WSL distro name\n");
     }
     if (!host.is_regular_file(request.source)) {
-        return refusal("\"" + request.source + "\" does not exist\n");
+        return Outcome::failure("\"" + request.source + "\" does not exist\n");
     }
     const auto executable = find_executable(host);
     if (!executable) {
@@ -236,7 +241,7 @@ Outcome run_register(const wsl::Wslapi& wslapi, const sys::Host& host,
     if (auto done = register_showing_time(wslapi, request.name, paths->source); !done) {
         return failed_operation(verb_phrase, request.name, done.error());
     }
-    return silent();
+    return Outcome::silent();
 }
 
 }  // namespace quelp::commands

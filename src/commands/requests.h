@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 // What each subcommand is asked to do, as typed values. Names and paths are the texts exactly as
@@ -50,5 +51,9 @@ struct LaunchRequest {
 
     bool operator==(const LaunchRequest&) const = default;
 };
+
+// What the command line asks for: one subcommand's request.
+using Request = std::variant<RegisterRequest, UnregisterRequest, GetConfigurationRequest,
+                             SetConfigurationRequest, LaunchRequest>;
 
 }  // namespace quelp::commands

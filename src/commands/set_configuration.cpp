@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "commands/handlers.h"
-#include "commands/messages.h"
+#include "commands/outcomes.h"
 
 // Changes a distro's default Linux user ID and flags: reads the current configuration, replaces
 // the values that were given and writes both back, so that a value not given keeps its setting.
@@ -13,13 +13,14 @@ constexpr std::uint64_t largest_default_uid = 4294967295;
 
 }  // namespace
 
-Outcome run_set_configuration(const wsl::Wslapi& wslapi, const SetConfigurationRequest& request) {
+Outcome run(const SetConfigurationRequest& request, const Services& services) {
     constexpr std::string_view verb_phrase = "set a configuration of";
 
-    if (auto registered = require_registered(wslapi, verb_phrase, request.name); !registered) {
+    if (auto registered = require_registered(services.wslapi, verb_phrase, request.name);
+        !registered) {
         return registered.error();
     }
-    auto configuration = wslapi.get_distro_configuration(request.name);
+    auto configuration = services.wslapi.get_distro_configuration(request.name);
     if (!configuration) {
         return failed_operation(verb_phrase, request.name, configuration.error());
     }
@@ -34,10 +35,10 @@ Outcome run_set_configuration(const wsl::Wslapi& wslapi, const SetConfigurationR
     if (request.flags) {
         configuration->flags = *request.flags;
     }
-    if (auto configured = wslapi.configure_distro(*configuration); !configured) {
+    if (auto configured = services.wslapi.configure_distro(*configuration); !configured) {
         return failed_operation(verb_phrase, request.name, configured.error());
     }
-    return silent();
+    return Outcome::silent();
 }
 
 }  // namespace quelp::commands

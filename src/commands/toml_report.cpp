@@ -22,9 +22,9 @@ constexpr std::array<FlagName, 3> flag_names = {{
     {4, "ENABLE_DRIVE_MOUNTING (4)"},
 }};
 
-bool is_bare_key_character(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '-';
+bool is_bare_key_character(char character) {
+    return (character >= 'A' && character <= 'Z') || (character >= 'a' && character <= 'z') ||
+           (character >= '0' && character <= '9') || character == '_' || character == '-';
 }
 
 bool is_bare_key(std::string_view name) {

@@ -10,8 +10,8 @@ void append_unicode_escape(std::string& out, unsigned char byte) {
     out += hex_digits[byte & 0xF];
 }
 
-void append_escaped(std::string& out, char c) {
-    switch (c) {
+void append_escaped(std::string& out, char character) {
+    switch (character) {
         case '"':
             out += "\\\"";
             return;
@@ -36,11 +36,11 @@ void append_escaped(std::string& out, char c) {
         default:
             break;
     }
-    const auto byte = static_cast<unsigned char>(c);
+    const auto byte = static_cast<unsigned char>(character);
     if (byte < 0x20 || byte == 0x7F) {
         append_unicode_escape(out, byte);
     } else {
-        out += c;
+        out += character;
     }
 }
 
@@ -48,8 +48,8 @@ void append_escaped(std::string& out, char c) {
 
 std::string quote_toml_string(std::string_view text) {
     std::string quoted = "\"";
-    for (const char c : text) {
-        append_escaped(quoted, c);
+    for (const char character : text) {
+        append_escaped(quoted, character);
     }
     quoted += '"';
     return quoted;

@@ -1,21 +1,22 @@
 #include <string_view>
 
 #include "commands/handlers.h"
-#include "commands/messages.h"
+#include "commands/outcomes.h"
 
 // Removes a registered distro. The folder and the link that `register` left behind stay.
 namespace quelp::commands {
 
-Outcome run_unregister(const wsl::Wslapi& wslapi, const UnregisterRequest& request) {
+Outcome run(const UnregisterRequest& request, const Services& services) {
     constexpr std::string_view verb_phrase = "unregister";
 
-    if (auto registered = require_registered(wslapi, verb_phrase, request.name); !registered) {
+    if (auto registered = require_registered(services.wslapi, verb_phrase, request.name);
+        !registered) {
         return registered.error();
     }
-    if (auto removed = wslapi.unregister_distro(request.name); !removed) {
+    if (auto removed = services.wslapi.unregister_distro(request.name); !removed) {
         return failed_operation(verb_phrase, request.name, removed.error());
     }
-    return silent();
+    return Outcome::silent();
 }
 
 }  // namespace quelp::commands

@@ -1,26 +1,28 @@
 #include "wsl/hresult.h"
 
-#include <string_view>
+#include <algorithm>
+#include <array>
+#include <charconv>
 
 namespace quelp::wsl {
+namespace {
+
+char upper_case(char digit) {
+    return digit >= 'a' && digit <= 'f' ? static_cast<char>(digit - 'a' + 'A') : digit;
+}
+
+}  // namespace
 
 std::string format_hresult(std::int32_t hresult) {
-    constexpr std::string_view hex_digits = "0123456789ABCDEF";
-    constexpr std::string_view prefix = "0x";
-    constexpr std::size_t minimum_length = 8;
+    constexpr std::size_t fewest_digits = 6;  // after "0x": eight characters in all
 
-    std::string digits;
-    auto value = static_cast<std::uint32_t>(hresult);
-    do {
-        digits.insert(digits.begin(), hex_digits[value & 0xF]);
-        value >>= 4;
-    } while (value != 0);
-
-    std::string text(prefix);
-    if (prefix.size() + digits.size() < minimum_length) {
-        text.append(minimum_length - prefix.size() - digits.size(), '0');
-    }
-    return text + digits;
+    std::array<char, 8> buffer{};
+    char* end = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                              static_cast<std::uint32_t>(hresult), 16)
+                    .ptr;
+    std::string digits(buffer.data(), end);
+    std::ranges::transform(digits, digits.begin(), upper_case);
+    return "0x" + std::string(fewest_digits - std::min(digits.size(), fewest_digits), '0') + digits;
 }
 
 }  // namespace quelp::wsl

@@ -1,12 +1,15 @@
 #include "wsl/wslapi.h"
 
+#include <span>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "sys/error_text.h"
 #include "sys/fault.h"
 #include "sys/text.h"
+#include "wsl/co_task_mem_strings.h"
 #include "wsl/hresult.h"
 #include "wsl/wsl_functions.h"
 
@@ -33,38 +36,37 @@ std::expected<sys::Library, Error> load_library(const sys::Loader& loader, std::
     return operation_error("new", library.error().code);
 }
 
-// The WSL function `function` of wslapi; the error names the operation that needed it.
-template <typename F>
-std::expected<F, Error> find_wsl_function(const sys::Library& wslapi, const char* function,
-                                          std::string_view operation) {
-    auto found = wslapi.find_as<F>(function);
-    if (found) {
-        return *found;
+// Finds the WSL function `function`, of type F, in wslapi and calls it with `arguments`, giving
+// what it returns. When it cannot be found, the error names `operation`, the binding's operation
+// that needed it, and nothing is called.
+template <typename F, typename... Arguments>
+std::expected<std::invoke_result_t<F, Arguments...>, Error> call(const sys::Library& wslapi,
+                                                                 const char* function,
+                                                                 std::string_view operation,
+                                                                 Arguments... arguments) {
+    const auto found = wslapi.find_as<F>(function);
+    if (!found) {
+        if (found.error().code == 0) {
+            sys::fail(sys::Fault{"GetProcAddress(" + std::string(function) + ")", 0});
+        }
+        return operation_error(operation, found.error().code);
     }
-    if (found.error().code == 0) {
-        sys::fail(sys::Fault{"GetProcAddress(" + std::string(function) + ")", 0});
-    }
-    return operation_error(operation, found.error().code);
+    return (*found)(arguments...);
 }
 
-// Gives memory that WSL handed out back to the system, finding CoTaskMemFree anew each time.
-void release(const sys::Library& ole32, void* address) {
-    auto co_task_mem_free = ole32.find_as<functions::CoTaskMemFree>("CoTaskMemFree");
-    if (!co_task_mem_free) {
-        sys::fail(sys::Fault{"GetProcAddress(CoTaskMemFree)", co_task_mem_free.error().code});
+// The outcome of a call of a WSL function that returns an HRESULT: success for 0.
+std::expected<void, Error> succeeded(const std::expected<std::int32_t, Error>& hresult) {
+    if (!hresult) {
+        return std::unexpected(hresult.error());
     }
-    (*co_task_mem_free)(address);
-}
-
-std::expected<void, Error> succeeded(std::int32_t hresult) {
-    if (hresult == 0) {
-        return {};
+    if (*hresult != 0) {
+        return std::unexpected(Error{"HRESULT == " + format_hresult(*hresult)});
     }
-    return std::unexpected(Error{"HRESULT == " + format_hresult(hresult)});
+    return {};
 }
 
 // Each string read as UTF-8 up to its 0 byte, invalid sequences as U+FFFD.
-std::vector<std::string> read_environment(const std::vector<char*>& strings) {
+std::vector<std::string> read_environment(std::span<char* const> strings) {
     std::vector<std::string> values;
     values.reserve(strings.size());
     for (const char* string : strings) {
@@ -91,22 +93,15 @@ std::expected<void, Error> Wslapi::register_distro(std::string_view name,
                                                    std::string_view archive_path) const {
     const std::u16string name16 = sys::to_utf16(name);
     const std::u16string archive_path16 = sys::to_utf16(archive_path);
-    const auto wsl_register = find_wsl_function<functions::WslRegisterDistribution>(
-        wslapi_, "WslRegisterDistribution", "register_distro");
-    if (!wsl_register) {
-        return std::unexpected(wsl_register.error());
-    }
-    return succeeded((*wsl_register)(name16.c_str(), archive_path16.c_str()));
+    return succeeded(call<functions::WslRegisterDistribution>(wslapi_, "WslRegisterDistribution",
+                                                              "register_distro", name16.c_str(),
+                                                              archive_path16.c_str()));
 }
 
 std::expected<void, Error> Wslapi::unregister_distro(std::string_view name) const {
     const std::u16string name16 = sys::to_utf16(name);
-    const auto wsl_unregister = find_wsl_function<functions::WslUnregisterDistribution>(
-        wslapi_, "WslUnregisterDistribution", "unregister_distro");
-    if (!wsl_unregister) {
-        return std::unexpected(wsl_unregister.error());
-    }
-    return succeeded((*wsl_unregister)(name16.c_str()));
+    return succeeded(call<functions::WslUnregisterDistribution>(
+        wslapi_, "WslUnregisterDistribution", "unregister_distro", name16.c_str()));
 }
 
 std::expected<DistroConfiguration, Error> Wslapi::get_distro_configuration(
@@ -116,23 +111,15 @@ std::expected<DistroConfiguration, Error> Wslapi::get_distro_configuration(
     configuration.name = name;
     char** environment = nullptr;
     std::uint32_t count = 0;
-    const auto wsl_get = find_wsl_function<functions::WslGetDistributionConfiguration>(
-        wslapi_, "WslGetDistributionConfiguration", "get_distro_configuration");
-    if (!wsl_get) {
-        return std::unexpected(wsl_get.error());
-    }
-    if (auto got =
-            succeeded((*wsl_get)(name16.c_str(), &configuration.version, &configuration.default_uid,
-                                 &configuration.flags, &environment, &count));
+    if (auto got = succeeded(call<functions::WslGetDistributionConfiguration>(
+            wslapi_, "WslGetDistributionConfiguration", "get_distro_configuration", name16.c_str(),
+            &configuration.version, &configuration.default_uid, &configuration.flags, &environment,
+            &count));
         !got) {
-        return std::unexpected(got.error());
+        return std::unexpected(std::move(got.error()));
     }
-    const std::vector<char*> strings(environment, environment + count);
-    configuration.default_environment_values = read_environment(strings);
-    for (char* string : strings) {
-        release(ole32_, string);
-    }
-    release(ole32_, static_cast<void*>(environment));
+    const CoTaskMemStrings strings(ole32_, environment, count);
+    configuration.default_environment_values = read_environment(strings.strings());
     configuration.flags &= changeable_flags;
     return configuration;
 }
@@ -140,13 +127,9 @@ std::expected<DistroConfiguration, Error> Wslapi::get_distro_configuration(
 std::expected<void, Error> Wslapi::configure_distro(
     const DistroConfiguration& configuration) const {
     const std::u16string name16 = sys::to_utf16(configuration.name);
-    const auto wsl_configure = find_wsl_function<functions::WslConfigureDistribution>(
-        wslapi_, "WslConfigureDistribution", "configure_distro");
-    if (!wsl_configure) {
-        return std::unexpected(wsl_configure.error());
-    }
-    return succeeded(
-        (*wsl_configure)(name16.c_str(), configuration.default_uid, configuration.flags));
+    return succeeded(call<functions::WslConfigureDistribution>(
+        wslapi_, "WslConfigureDistribution", "configure_distro", name16.c_str(),
+        configuration.default_uid, configuration.flags));
 }
 
 std::expected<std::uint32_t, Error> Wslapi::launch(std::string_view name, std::string_view command,
@@ -154,27 +137,23 @@ std::expected<std::uint32_t, Error> Wslapi::launch(std::string_view name, std::s
     const std::u16string name16 = sys::to_utf16(name);
     const std::u16string command16 = sys::to_utf16(command);
     std::uint32_t exit_code = 0;
-    const auto wsl_launch = find_wsl_function<functions::WslLaunchInteractive>(
-        wslapi_, "WslLaunchInteractive", "launch");
-    if (!wsl_launch) {
-        return std::unexpected(wsl_launch.error());
-    }
-    if (auto launched = succeeded(
-            (*wsl_launch)(name16.c_str(), command16.c_str(), use_cwd ? 1 : 0, &exit_code));
+    if (auto launched = succeeded(call<functions::WslLaunchInteractive>(
+            wslapi_, "WslLaunchInteractive", "launch", name16.c_str(), command16.c_str(),
+            use_cwd ? 1 : 0, &exit_code));
         !launched) {
-        return std::unexpected(launched.error());
+        return std::unexpected(std::move(launched.error()));
     }
     return exit_code;
 }
 
 std::expected<bool, Error> Wslapi::is_distribution_registered(std::string_view name) const {
     const std::u16string name16 = sys::to_utf16(name);
-    const auto wsl_is_registered = find_wsl_function<functions::WslIsDistributionRegistered>(
-        wslapi_, "WslIsDistributionRegistered", "is_distribution_registered");
-    if (!wsl_is_registered) {
-        return std::unexpected(wsl_is_registered.error());
+    const auto registered = call<functions::WslIsDistributionRegistered>(
+        wslapi_, "WslIsDistributionRegistered", "is_distribution_registered", name16.c_str());
+    if (!registered) {
+        return std::unexpected(registered.error());
     }
-    return (*wsl_is_registered)(name16.c_str()) != 0;
+    return *registered != 0;
 }
 
 }  // namespace quelp::wsl

@@ -18,8 +18,7 @@ namespace quelp::wsl {
 class Wslapi {
   public:
     // Loads ole32, then wslapi; ole32 is released again when wslapi cannot be loaded.
-    [[nodiscard]] static std::expected<Wslapi, Error> create(
-        const sys::Loader& loader = sys::system_loader());
+    [[nodiscard]] static std::expected<Wslapi, Error> create(const sys::Loader& loader);
 
     [[nodiscard]] std::expected<void, Error> register_distro(std::string_view name,
                                                              std::string_view archive_path) const;

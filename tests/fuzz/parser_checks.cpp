@@ -366,7 +366,7 @@ std::string value_or_empty(const cli::ParsedArgs& arguments, std::string_view na
 }
 
 // The fields of the request against the values that the parse gave them.
-void check_fields(Words words, const cli::ParsedArgs& arguments, const app::Request& request) {
+void check_fields(Words words, const cli::ParsedArgs& arguments, const commands::Request& request) {
     const std::string name = value_or_empty(arguments, "NAME");
     const bool agrees = std::visit(
         [&](const auto& r) {
@@ -397,7 +397,7 @@ void check_fields(Words words, const cli::ParsedArgs& arguments, const app::Requ
 }  // namespace
 
 void check_request(Words words, const ParseResult& parsed,
-                   const std::expected<app::Request, Outcome>& request) {
+                   const std::expected<commands::Request, Outcome>& request) {
     if (!parsed) {
         if (request || !same_outcome(request.error(), parsed.error())) {
             fail("the request does not end where the parse ended", words, parsed.error().text);

@@ -3,8 +3,8 @@
 #include <expected>
 #include <span>
 
-#include "app/request.h"
 #include "cli/parsed_args.h"
+#include "commands/requests.h"
 #include "outcome.h"
 #include "sys/command_line.h"
 
@@ -20,6 +20,6 @@ void check_parse_result(std::span<const sys::CommandLineWord> words, const Parse
 // The request that quelp's grammar reads from the same words agrees with the parse: the same
 // outcome where the parse ended, else the chosen subcommand's request with the values given.
 void check_request(std::span<const sys::CommandLineWord> words, const ParseResult& parsed,
-                   const std::expected<app::Request, Outcome>& request);
+                   const std::expected<commands::Request, Outcome>& request);
 
 }  // namespace quelp::fuzz

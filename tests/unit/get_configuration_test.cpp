@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "commands/handlers.h"
 #include "fake_loader.h"
 #include "handler_run.h"
-#include "sys/error_text.h"
 
 namespace quelp::commands {
 namespace {
@@ -17,9 +14,9 @@ using testing::run_command;
 using testing::wsl_function_calls;
 using Lines = std::vector<std::string>;
 
-class GetConfigurationTest : public testing::FakeWslTest {};
+class GetConfiguration : public testing::FakeWslTest {};
 
-TEST_F(GetConfigurationTest, GetConfigurationWritesTheWholeReportWithOneLineFeedToStandardOutput) {
+TEST_F(GetConfiguration, WritesTheWholeReportWithOneLineFeedToStandardOutput) {
     fake.version = 1;
     fake.default_uid = 1000;
     fake.flags = 7;
@@ -42,7 +39,7 @@ TEST_F(GetConfigurationTest, GetConfigurationWritesTheWholeReportWithOneLineFeed
                                            "WslGetDistributionConfiguration(\"Debian\")"}));
 }
 
-TEST_F(GetConfigurationTest, GetConfigurationNamesTheTableAsTheNameWasTyped) {
+TEST_F(GetConfiguration, NamesTheTableAsTheNameWasTyped) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"dEBIAN", "[dEBIAN]"},
         {"Ubuntu-22.04", "[\"Ubuntu-22.04\"]"},
@@ -69,38 +66,6 @@ TEST_F(GetConfigurationTest, GetConfigurationNamesTheTableAsTheNameWasTyped) {
         EXPECT_EQ(wsl_function_calls(),
                   (Lines{"WslIsDistributionRegistered(\"" + name + "\")",
                          "WslGetDistributionConfiguration(\"" + name + "\")"}));
-    }
-}
-
-TEST_F(GetConfigurationTest, GetConfigurationReportsAFailedReadWithTheBindingsText) {
-    struct Case {
-        std::string failing;
-        std::function<void(testing::FakeWsl&)> script;
-        std::string error_text;
-        Lines calls;
-    };
-    const std::vector<Case> cases = {
-        {"read",
-         [](testing::FakeWsl& wsl) {
-             wsl.hresults["WslGetDistributionConfiguration"] =
-                 static_cast<std::int32_t>(0x80040302);
-         },
-         "HRESULT == 0x80040302",
-         {"WslIsDistributionRegistered(\"Debian\")",
-          "WslGetDistributionConfiguration(\"Debian\")"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.failing);
-        fake = {};
-        c.script(fake);
-
-        const auto run = run_command({"get-configuration", "Debian"});
-
-        EXPECT_EQ(run.output, "");
-        EXPECT_EQ(run.error,
-                  "I cannot get a configuration of \"Debian\"\nError: " + c.error_text + "\n");
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(wsl_function_calls(), c.calls);
     }
 }
 

@@ -501,17 +501,17 @@ TEST(Grammar, ArgumentsGivenTwiceAreReported) {
     });
 }
 
-app::Request request_of(std::vector<sys::CommandLineWord> words) {
+commands::Request request_of(std::vector<sys::CommandLineWord> words) {
     auto request = app::read_request(words);
     EXPECT_TRUE(request.has_value()) << request.error().text;
-    return request ? std::move(*request) : app::Request{};
+    return request ? std::move(*request) : commands::Request{};
 }
 
 TEST(Grammar, TurnsEachSubcommandsArgumentsIntoItsRequest) {
     using namespace commands;
     struct Success {
         std::initializer_list<std::string_view> words;
-        app::Request request;
+        commands::Request request;
     };
     const Success cases[] = {
         {{"quelp.exe", "register", "x", "-d", "D", "-s", "S"},

@@ -47,7 +47,7 @@ inline HandlerRun run_command(const std::vector<std::string>& words,
         ADD_FAILURE() << "the binding could not be created: " << wslapi.error().text;
         return {};
     }
-    return written(app::dispatch(*request, *wslapi, host));
+    return written(app::dispatch(*request, {.wslapi = *wslapi, .host = host}));
 }
 
 // The calls of WSL functions that the fake saw, in order, such as

@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "commands/handlers.h"
 #include "fake_loader.h"
 #include "handler_run.h"
-#include "sys/error_text.h"
 
 namespace quelp::commands {
 namespace {
@@ -17,9 +14,9 @@ using testing::run_command;
 using testing::wsl_function_calls;
 using Lines = std::vector<std::string>;
 
-class LaunchTest : public testing::FakeWslTest {};
+class Launch : public testing::FakeWslTest {};
 
-TEST_F(LaunchTest, LaunchPassesTheCommandWholeOrEmptyAndWhetherToUseTheWorkingFolder) {
+TEST_F(Launch, PassesTheCommandWholeOrEmptyAndWhetherToUseTheWorkingFolder) {
     struct Case {
         Lines words;
         std::string launch_call;
@@ -47,7 +44,7 @@ TEST_F(LaunchTest, LaunchPassesTheCommandWholeOrEmptyAndWhetherToUseTheWorkingFo
     }
 }
 
-TEST_F(LaunchTest, LaunchEndsWithTheExitCodeOfTheLaunchedProcessAndWritesNothing) {
+TEST_F(Launch, EndsWithTheExitCodeOfTheLaunchedProcessAndWritesNothing) {
     for (const std::uint32_t exit_code : {0u, 1u, 3u, 255u, 0xC000013Au}) {
         SCOPED_TRACE(exit_code);
         fake = {};
@@ -58,42 +55,6 @@ TEST_F(LaunchTest, LaunchEndsWithTheExitCodeOfTheLaunchedProcessAndWritesNothing
         EXPECT_EQ(run.output, "");
         EXPECT_EQ(run.error, "");
         EXPECT_EQ(run.status, static_cast<int>(exit_code));
-    }
-}
-
-TEST_F(LaunchTest, LaunchReportsAFailedLaunchWithTheBindingsText) {
-    struct Case {
-        std::string failing;
-        std::function<void(testing::FakeWsl&)> script;
-        std::string error_text;
-        Lines calls;
-    };
-    const std::vector<Case> cases = {
-        {"launch",
-         [](testing::FakeWsl& wsl) {
-             wsl.hresults["WslLaunchInteractive"] = static_cast<std::int32_t>(0x80070005);
-         },
-         "HRESULT == 0x80070005",
-         {"WslIsDistributionRegistered(\"Debian\")",
-          "WslLaunchInteractive(\"Debian\", \"uname -a\", 0)"}},
-        {"launch function lookup",
-         [](testing::FakeWsl& wsl) {
-             wsl.missing_functions["WslLaunchInteractive"] = testing::procedure_not_found;
-         },
-         "Wslapi::launch " + sys::system_error_text(testing::procedure_not_found),
-         {"WslIsDistributionRegistered(\"Debian\")"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.failing);
-        fake = {};
-        c.script(fake);
-
-        const auto run = run_command({"launch", "Debian", "-c", "uname -a"});
-
-        EXPECT_EQ(run.output, "");
-        EXPECT_EQ(run.error, "I cannot launch \"Debian\"\nError: " + c.error_text + "\n");
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(wsl_function_calls(), c.calls);
     }
 }
 

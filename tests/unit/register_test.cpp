@@ -192,9 +192,9 @@ const std::vector<Case> cases = {
            "WslRegisterDistribution(\"Alpine\", \"" + canonical_source + "\")"}},
 };
 
-class RegisterTest : public testing::FakeWslTest {};
+class Register : public testing::FakeWslTest {};
 
-TEST_F(RegisterTest, RefusesInOrderAndHandsOffToALinkedCopyOutsideTheDestination) {
+TEST_F(Register, RefusesInOrderAndHandsOffToALinkedCopyOutsideTheDestination) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.situation);
         fake = {};
@@ -214,7 +214,7 @@ TEST_F(RegisterTest, RefusesInOrderAndHandsOffToALinkedCopyOutsideTheDestination
 
 // Windows refuses a longer command line, and Wine cuts it short: the copy would register another
 // name than the one typed. The refusal comes before any folder is made.
-TEST_F(RegisterTest, RefusesACommandLineForTheCopyLongerThanWindowsAllowsBeforeMakingAnything) {
+TEST_F(Register, RefusesACommandLineForTheCopyLongerThanWindowsAllowsBeforeMakingAnything) {
     // No word needs quotes: the line is the quoted link, then a blank before each word.
     const auto line_length = [](const Lines& command) {
         std::size_t length = link.size() + 2;

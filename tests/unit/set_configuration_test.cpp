@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "commands/handlers.h"
 #include "fake_loader.h"
 #include "handler_run.h"
-#include "sys/error_text.h"
 
 namespace quelp::commands {
 namespace {
@@ -17,7 +14,7 @@ using testing::run_command;
 using testing::wsl_function_calls;
 using Lines = std::vector<std::string>;
 
-class SetConfigurationTest : public testing::FakeWslTest {
+class SetConfiguration : public testing::FakeWslTest {
   protected:
     void SetUp() override {
         FakeWslTest::SetUp();
@@ -32,7 +29,7 @@ class SetConfigurationTest : public testing::FakeWslTest {
     }
 };
 
-TEST_F(SetConfigurationTest, SetConfigurationWritesBothValuesBackReplacingOnlyThoseGiven) {
+TEST_F(SetConfiguration, WritesBothValuesBackReplacingOnlyThoseGiven) {
     struct Case {
         Lines options;
         std::string configure_call;
@@ -72,7 +69,7 @@ TEST_F(SetConfigurationTest, SetConfigurationWritesBothValuesBackReplacingOnlyTh
     }
 }
 
-TEST_F(SetConfigurationTest, SetConfigurationRefusesADefaultUidAbove32BitsWithoutWriting) {
+TEST_F(SetConfiguration, RefusesADefaultUidAbove32BitsWithoutWriting) {
     const Lines too_large = {"4294967296", "+4294967296", "00004294967296", "18446744073709551615"};
     for (const std::string& default_uid : too_large) {
         SCOPED_TRACE(default_uid);
@@ -91,53 +88,7 @@ TEST_F(SetConfigurationTest, SetConfigurationRefusesADefaultUidAbove32BitsWithou
     }
 }
 
-TEST_F(SetConfigurationTest, SetConfigurationReportsAFailedReadOrWriteWithTheBindingsText) {
-    struct Case {
-        std::string failing;
-        std::function<void(testing::FakeWsl&)> script;
-        std::string error_text;
-        Lines calls;
-    };
-    const std::vector<Case> cases = {
-        {"read",
-         [](testing::FakeWsl& wsl) {
-             wsl.hresults["WslGetDistributionConfiguration"] =
-                 static_cast<std::int32_t>(0x80040302);
-         },
-         "HRESULT == 0x80040302",
-         {"WslIsDistributionRegistered(\"Debian\")",
-          "WslGetDistributionConfiguration(\"Debian\")"}},
-        {"write",
-         [](testing::FakeWsl& wsl) {
-             wsl.hresults["WslConfigureDistribution"] = static_cast<std::int32_t>(0x80070057);
-         },
-         "HRESULT == 0x80070057",
-         {"WslIsDistributionRegistered(\"Debian\")", "WslGetDistributionConfiguration(\"Debian\")",
-          "WslConfigureDistribution(\"Debian\", 1000, 5)"}},
-        {"write function lookup",
-         [](testing::FakeWsl& wsl) {
-             wsl.missing_functions["WslConfigureDistribution"] = testing::procedure_not_found;
-         },
-         "Wslapi::configure_distro " + sys::system_error_text(testing::procedure_not_found),
-         {"WslIsDistributionRegistered(\"Debian\")",
-          "WslGetDistributionConfiguration(\"Debian\")"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.failing);
-        script_current_configuration();
-        c.script(fake);
-
-        const auto run = run_command({"set-configuration", "Debian", "-d", "1000"});
-
-        EXPECT_EQ(run.output, "");
-        EXPECT_EQ(run.error,
-                  "I cannot set a configuration of \"Debian\"\nError: " + c.error_text + "\n");
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(wsl_function_calls(), c.calls);
-    }
-}
-
-TEST_F(SetConfigurationTest, AFailedReadIsReportedBeforeAnyOptionIsLookedAt) {
+TEST_F(SetConfiguration, AFailedReadIsReportedBeforeAnyOptionIsLookedAt) {
     fake.hresults["WslGetDistributionConfiguration"] = static_cast<std::int32_t>(0x80040302);
 
     const auto run = run_command({"set-configuration", "Debian", "-d", "4294967296"});

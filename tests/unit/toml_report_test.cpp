@@ -31,7 +31,7 @@ wsl::DistroConfiguration configuration_with_flags(std::uint32_t flags) {
             .default_environment_values = {}};
 }
 
-TEST(TomlReportTest, FormatFlagsNamesTheSetBitsLowestFirstOrNone) {
+TEST(TomlReport, FormatFlagsNamesTheSetBitsLowestFirstOrNone) {
     const std::vector<std::pair<std::uint32_t, std::string>> cases = {
         {0, "NONE (0)"},
         {1, "ENABLE_INTEROP (1)"},
@@ -50,7 +50,7 @@ TEST(TomlReportTest, FormatFlagsNamesTheSetBitsLowestFirstOrNone) {
     }
 }
 
-TEST(TomlReportTest, TheFlagLinesShowBinaryWithoutPaddingTheNamesAndTheDecimalValue) {
+TEST(TomlReport, TheFlagLinesShowBinaryWithoutPaddingTheNamesAndTheDecimalValue) {
     const std::vector<std::pair<std::uint32_t, Lines>> cases = {
         {0, {"# flags: 0b0", "# NONE (0)", "flags = 0"}},
         {1, {"# flags: 0b1", "# ENABLE_INTEROP (1)", "flags = 1"}},
@@ -73,7 +73,7 @@ TEST(TomlReportTest, TheFlagLinesShowBinaryWithoutPaddingTheNamesAndTheDecimalVa
     }
 }
 
-TEST(TomlReportTest, FormatConfigurationWritesSevenLinesWithoutAFinalLineFeed) {
+TEST(TomlReport, FormatConfigurationWritesSevenLinesWithoutAFinalLineFeed) {
     const wsl::DistroConfiguration configuration = {
         .name = "Debian",
         .version = 1,
@@ -94,7 +94,7 @@ TEST(TomlReportTest, FormatConfigurationWritesSevenLinesWithoutAFinalLineFeed) {
               "\"TERM=xterm-256color\"]");
 }
 
-TEST(TomlReportTest, NumbersAreWrittenInPlainDecimalUpToTheLargest) {
+TEST(TomlReport, NumbersAreWrittenInPlainDecimalUpToTheLargest) {
     const wsl::DistroConfiguration configuration = {
         .name = "Debian",
         .version = 4294967295,
@@ -110,7 +110,7 @@ TEST(TomlReportTest, NumbersAreWrittenInPlainDecimalUpToTheLargest) {
     EXPECT_EQ(lines[2], "default_uid = 4294967295");
 }
 
-TEST(TomlReportTest, TheEnvironmentLineQuotesEachStringInWslsOrder) {
+TEST(TomlReport, TheEnvironmentLineQuotesEachStringInWslsOrder) {
     const std::vector<std::pair<Lines, std::string>> cases = {
         {{}, "default_environment_values = []"},
         {{"A=1"}, "default_environment_values = [\"A=1\"]"},
@@ -131,7 +131,7 @@ TEST(TomlReportTest, TheEnvironmentLineQuotesEachStringInWslsOrder) {
     }
 }
 
-TEST(TomlReportTest, TheTableNameIsBareWhenItIsABareKeyAndABasicStringOtherwise) {
+TEST(TomlReport, TheTableNameIsBareWhenItIsABareKeyAndABasicStringOtherwise) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"Debian", "[Debian]"},
         {"dEBIAN", "[dEBIAN]"},

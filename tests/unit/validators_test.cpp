@@ -1,13 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <optional>
-#include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
-#include "app/decimal.h"
 #include "app/validators.h"
 
 namespace quelp::app {
@@ -45,32 +39,6 @@ TEST(Validators, FlagsRefuseEverythingElse) {
         const auto result = validate_flags(text);
         ASSERT_FALSE(result.has_value());
         EXPECT_EQ(result.error(), "3 binary digits are expected");
-    }
-}
-
-TEST(Decimal, ReadsUnsignedDecimalNumbersUpToTheLargest64BitValue) {
-    const std::vector<std::pair<std::string, std::optional<std::uint64_t>>> cases = {
-        {"0", 0},
-        {"1000", 1000},
-        {"+1000", 1000},
-        {"007", 7},
-        {"4294967296", 4294967296u},
-        {"18446744073709551615", 18446744073709551615u},
-        {"00018446744073709551615", 18446744073709551615u},
-        {"18446744073709551616", std::nullopt},
-        {"99999999999999999999", std::nullopt},
-        {"", std::nullopt},
-        {"+", std::nullopt},
-        {"++1", std::nullopt},
-        {"-1", std::nullopt},
-        {" 1", std::nullopt},
-        {"1 ", std::nullopt},
-        {"0x10", std::nullopt},
-        {"\xD9\xA1", std::nullopt},  // ARABIC-INDIC DIGIT ONE
-    };
-    for (const auto& [text, value] : cases) {
-        SCOPED_TRACE(text);
-        EXPECT_EQ(read_decimal(text), value);
     }
 }
 

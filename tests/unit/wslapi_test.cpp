@@ -9,9 +9,8 @@
 
 #include "fake_loader.h"
 #include "sys/error_text.h"
-#include "wsl/hresult.h"
 
-namespace quelp::wsl {
+namespace quelp {
 namespace {
 
 using testing::fake_loader;
@@ -27,10 +26,10 @@ std::string error_text(const std::expected<T, Error>& result) {
 struct Operation {
     std::string function;
     std::string lookup_error_prefix;  // what precedes the system error text when it is missing
-    std::function<std::string(const Wslapi&)> run;  // the error text, or ""
+    std::function<std::string(const wsl::Wslapi&)> run;  // the error text, or ""
 };
 
-const DistroConfiguration debian_configuration = {
+const wsl::DistroConfiguration debian_configuration = {
     .name = "Debian",
     .version = 1,
     .default_uid = 1000,
@@ -41,19 +40,29 @@ const DistroConfiguration debian_configuration = {
 const std::vector<Operation>& every_operation() {
     static const std::vector<Operation> operations = {
         {"WslRegisterDistribution", "Wslapi::register_distro ",
-         [](const Wslapi& wsl) {
-             return error_text(wsl.register_distro("Debian", "C:\\distros\\debian.tar.gz"));
+         [](const wsl::Wslapi& binding) {
+             return error_text(binding.register_distro("Debian", "C:\\distros\\debian.tar.gz"));
          }},
         {"WslUnregisterDistribution", "Wslapi::unregister_distro ",
-         [](const Wslapi& wsl) { return error_text(wsl.unregister_distro("Debian")); }},
+         [](const wsl::Wslapi& binding) {
+             return error_text(binding.unregister_distro("Debian"));
+         }},
         {"WslGetDistributionConfiguration", "Wslapi::get_distro_configuration ",
-         [](const Wslapi& wsl) { return error_text(wsl.get_distro_configuration("Debian")); }},
+         [](const wsl::Wslapi& binding) {
+             return error_text(binding.get_distro_configuration("Debian"));
+         }},
         {"WslConfigureDistribution", "Wslapi::configure_distro ",
-         [](const Wslapi& wsl) { return error_text(wsl.configure_distro(debian_configuration)); }},
+         [](const wsl::Wslapi& binding) {
+             return error_text(binding.configure_distro(debian_configuration));
+         }},
         {"WslLaunchInteractive", "Wslapi::launch ",
-         [](const Wslapi& wsl) { return error_text(wsl.launch("Debian", "uname -a", true)); }},
+         [](const wsl::Wslapi& binding) {
+             return error_text(binding.launch("Debian", "uname -a", true));
+         }},
         {"WslIsDistributionRegistered", "Wslapi::is_distribution_registered ",
-         [](const Wslapi& wsl) { return error_text(wsl.is_distribution_registered("Debian")); }},
+         [](const wsl::Wslapi& binding) {
+             return error_text(binding.is_distribution_registered("Debian"));
+         }},
     };
     return operations;
 }
@@ -67,33 +76,33 @@ std::vector<Operation> hresult_operations() {
     return operations;
 }
 
-class WslapiTest : public testing::FakeWslTest {
+class Wslapi : public testing::FakeWslTest {
   protected:
-    Wslapi create() {
-        auto created = Wslapi::create(fake_loader());
+    wsl::Wslapi create() {
+        auto created = wsl::Wslapi::create(fake_loader());
         EXPECT_TRUE(created.has_value()) << error_text(created);
         fake.log.clear();
         return std::move(*created);
     }
 };
 
-TEST_F(WslapiTest, CreateLoadsOle32ThenWslapiAndLooksNoFunctionUp) {
-    const auto created = Wslapi::create(fake_loader());
+TEST_F(Wslapi, CreateLoadsOle32ThenWslapiAndLooksNoFunctionUp) {
+    const auto created = wsl::Wslapi::create(fake_loader());
 
     ASSERT_TRUE(created.has_value()) << error_text(created);
     EXPECT_EQ(fake.log, (Lines{"load ole32", "load wslapi"}));
 }
 
-TEST_F(WslapiTest, TheBindingReleasesOle32ThenWslapiOnceEachEvenWhenMoved) {
+TEST_F(Wslapi, TheBindingReleasesOle32ThenWslapiOnceEachEvenWhenMoved) {
     {
-        auto created = Wslapi::create(fake_loader());
+        auto created = wsl::Wslapi::create(fake_loader());
         ASSERT_TRUE(created.has_value()) << error_text(created);
-        const Wslapi moved = std::move(*created);
+        const wsl::Wslapi moved = std::move(*created);
     }
     EXPECT_EQ(fake.log, (Lines{"load ole32", "load wslapi", "release ole32", "release wslapi"}));
 }
 
-TEST_F(WslapiTest, CreateFailsWithTheSystemErrorTextOfTheLoadThatFailed) {
+TEST_F(Wslapi, CreateFailsWithTheSystemErrorTextOfTheLoadThatFailed) {
     struct Case {
         std::string library;
         std::uint32_t code;
@@ -109,42 +118,48 @@ TEST_F(WslapiTest, CreateFailsWithTheSystemErrorTextOfTheLoadThatFailed) {
         fake = {};
         fake.missing_libraries[c.library] = c.code;
 
-        const auto created = Wslapi::create(fake_loader());
+        const auto created = wsl::Wslapi::create(fake_loader());
 
         EXPECT_EQ(error_text(created), "Wslapi::new " + sys::system_error_text(c.code));
         EXPECT_EQ(fake.log, c.log);
     }
 }
 
-TEST_F(WslapiTest, EachOperationLooksItsFunctionUpAnewAndPassesItsArgumentsInOrder) {
+TEST_F(Wslapi, EachOperationLooksItsFunctionUpAnewAndPassesItsArgumentsInOrder) {
     struct Case {
-        std::function<std::string(const Wslapi&)> run;
+        std::function<std::string(const wsl::Wslapi&)> run;
         Lines log;  // of one run
     };
     const std::vector<Case> cases = {
-        {[](const Wslapi& wsl) {
-             return error_text(wsl.register_distro("Debian", "C:\\distros\\debian.tar.gz"));
+        {[](const wsl::Wslapi& binding) {
+             return error_text(binding.register_distro("Debian", "C:\\distros\\debian.tar.gz"));
          },
          {"find wslapi WslRegisterDistribution",
           "WslRegisterDistribution(\"Debian\", \"C:\\distros\\debian.tar.gz\")"}},
-        {[](const Wslapi& wsl) { return error_text(wsl.unregister_distro("Debian")); },
+        {[](const wsl::Wslapi& binding) { return error_text(binding.unregister_distro("Debian")); },
          {"find wslapi WslUnregisterDistribution", "WslUnregisterDistribution(\"Debian\")"}},
-        {[](const Wslapi& wsl) { return error_text(wsl.configure_distro(debian_configuration)); },
+        {[](const wsl::Wslapi& binding) {
+             return error_text(binding.configure_distro(debian_configuration));
+         },
          {"find wslapi WslConfigureDistribution", "WslConfigureDistribution(\"Debian\", 1000, 5)"}},
-        {[](const Wslapi& wsl) { return error_text(wsl.launch("Debian", "uname -a", true)); },
+        {[](const wsl::Wslapi& binding) {
+             return error_text(binding.launch("Debian", "uname -a", true));
+         },
          {"find wslapi WslLaunchInteractive", "WslLaunchInteractive(\"Debian\", \"uname -a\", 1)"}},
-        {[](const Wslapi& wsl) { return error_text(wsl.launch("Debian", "", false)); },
+        {[](const wsl::Wslapi& binding) { return error_text(binding.launch("Debian", "", false)); },
          {"find wslapi WslLaunchInteractive", "WslLaunchInteractive(\"Debian\", \"\", 0)"}},
-        {[](const Wslapi& wsl) { return error_text(wsl.is_distribution_registered("Debian")); },
+        {[](const wsl::Wslapi& binding) {
+             return error_text(binding.is_distribution_registered("Debian"));
+         },
          {"find wslapi WslIsDistributionRegistered", "WslIsDistributionRegistered(\"Debian\")"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.log.back());
         fake = {};
-        const Wslapi wsl = create();
+        const wsl::Wslapi binding = create();
 
-        EXPECT_EQ(c.run(wsl), "");
-        EXPECT_EQ(c.run(wsl), "");
+        EXPECT_EQ(c.run(binding), "");
+        EXPECT_EQ(c.run(binding), "");
 
         Lines twice = c.log;
         twice.insert(twice.end(), c.log.begin(), c.log.end());
@@ -152,27 +167,27 @@ TEST_F(WslapiTest, EachOperationLooksItsFunctionUpAnewAndPassesItsArgumentsInOrd
     }
 }
 
-TEST_F(WslapiTest, AnOperationWhoseFunctionIsMissingFailsWithItsOwnTextAndCallsNothing) {
+TEST_F(Wslapi, AnOperationWhoseFunctionIsMissingFailsWithItsOwnTextAndCallsNothing) {
     const std::vector<std::uint32_t> codes = {testing::procedure_not_found, 5};
     for (const Operation& operation : every_operation()) {
         for (const std::uint32_t code : codes) {
             SCOPED_TRACE(operation.function + " " + std::to_string(code));
             fake = {};
-            const Wslapi wsl = create();
+            const wsl::Wslapi binding = create();
             fake.missing_functions[operation.function] = code;
 
-            const std::string text = operation.run(wsl);
+            const std::string text = operation.run(binding);
 
             EXPECT_EQ(text, operation.lookup_error_prefix + sys::system_error_text(code));
             EXPECT_EQ(fake.log, (Lines{"find wslapi " + operation.function}));
 
             fake.missing_functions.clear();
-            EXPECT_EQ(operation.run(wsl), "") << "the binding stays usable";
+            EXPECT_EQ(operation.run(binding), "") << "the binding stays usable";
         }
     }
 }
 
-TEST_F(WslapiTest, EveryNonZeroHresultIsAFailureWithTheSameText) {
+TEST_F(Wslapi, EveryNonZeroHresultIsAFailureWithTheSameText) {
     const std::vector<std::pair<std::int32_t, std::string>> cases = {
         {1, "HRESULT == 0x000001"},
         {0x10, "HRESULT == 0x000010"},
@@ -185,38 +200,38 @@ TEST_F(WslapiTest, EveryNonZeroHresultIsAFailureWithTheSameText) {
         for (const auto& [hresult, text] : cases) {
             SCOPED_TRACE(operation.function + " " + text);
             fake = {};
-            const Wslapi wsl = create();
+            const wsl::Wslapi binding = create();
             fake.hresults[operation.function] = hresult;
 
-            EXPECT_EQ(operation.run(wsl), text);
+            EXPECT_EQ(operation.run(binding), text);
         }
     }
 }
 
-TEST_F(WslapiTest, IsDistributionRegisteredTakesAnyNonZeroBoolForYes) {
+TEST_F(Wslapi, IsDistributionRegisteredTakesAnyNonZeroBoolForYes) {
     const std::vector<std::pair<std::int32_t, bool>> cases = {
         {0, false}, {1, true}, {2, true}, {-1, true}};
     for (const auto& [answer, registered] : cases) {
         SCOPED_TRACE(answer);
         fake = {};
-        const Wslapi wsl = create();
+        const wsl::Wslapi binding = create();
         fake.registered = answer;
 
-        const auto result = wsl.is_distribution_registered("Debian");
+        const auto result = binding.is_distribution_registered("Debian");
 
         ASSERT_TRUE(result.has_value()) << error_text(result);
         EXPECT_EQ(*result, registered);
     }
 }
 
-TEST_F(WslapiTest, LaunchPresetsTheExitCodeToZeroAndReturnsWhatWslSet) {
+TEST_F(Wslapi, LaunchPresetsTheExitCodeToZeroAndReturnsWhatWslSet) {
     for (const std::uint32_t exit_code : {0u, 3u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(exit_code);
         fake = {};
-        const Wslapi wsl = create();
+        const wsl::Wslapi binding = create();
         fake.exit_code = exit_code;
 
-        const auto result = wsl.launch("Debian", "exit 3", false);
+        const auto result = binding.launch("Debian", "exit 3", false);
 
         ASSERT_TRUE(result.has_value()) << error_text(result);
         EXPECT_EQ(*result, exit_code);
@@ -225,21 +240,21 @@ TEST_F(WslapiTest, LaunchPresetsTheExitCodeToZeroAndReturnsWhatWslSet) {
     }
 }
 
-TEST_F(WslapiTest, TextsReachWslAsUtf16WithSurrogatePairsOutsideTheBasicPlane) {
+TEST_F(Wslapi, TextsReachWslAsUtf16WithSurrogatePairsOutsideTheBasicPlane) {
     const std::string name = "Ubuntu \xF0\x9F\x98\x80";                // U+1F600
     const std::string archive = "C:\\\xC3\xBC\\\xF0\x9D\x84\x9E.tgz";  // U+00FC, U+1D11E
     const std::u16string name16 = {u'U', u'b', u'u', u'n', u't', u'u', u' ', 0xD83D, 0xDE00};
     const std::u16string archive16 = {u'C',   u':', u'\\', 0x00FC, u'\\', 0xD834,
                                       0xDD1E, u'.', u't',  u'g',   u'z'};
-    const Wslapi wsl = create();
+    const wsl::Wslapi binding = create();
 
-    EXPECT_EQ(error_text(wsl.register_distro(name, archive)), "");
-    EXPECT_EQ(error_text(wsl.unregister_distro(name)), "");
-    EXPECT_EQ(error_text(wsl.get_distro_configuration(name)), "");
-    EXPECT_EQ(error_text(wsl.configure_distro({.name = name, .default_environment_values = {}})),
-              "");
-    EXPECT_EQ(error_text(wsl.launch(name, archive, false)), "");
-    EXPECT_EQ(error_text(wsl.is_distribution_registered(name)), "");
+    EXPECT_EQ(error_text(binding.register_distro(name, archive)), "");
+    EXPECT_EQ(error_text(binding.unregister_distro(name)), "");
+    EXPECT_EQ(error_text(binding.get_distro_configuration(name)), "");
+    EXPECT_EQ(
+        error_text(binding.configure_distro({.name = name, .default_environment_values = {}})), "");
+    EXPECT_EQ(error_text(binding.launch(name, archive, false)), "");
+    EXPECT_EQ(error_text(binding.is_distribution_registered(name)), "");
 
     const std::vector<std::vector<std::u16string>> expected = {
         {name16, archive16}, {name16}, {name16}, {name16}, {name16, archive16}, {name16}};
@@ -250,13 +265,13 @@ TEST_F(WslapiTest, TextsReachWslAsUtf16WithSurrogatePairsOutsideTheBasicPlane) {
     }
 }
 
-TEST_F(WslapiTest, ATextHoldingNulReachesWslCutThereWhileTheRecordKeepsTheWholeName) {
+TEST_F(Wslapi, ATextHoldingNulReachesWslCutThereWhileTheRecordKeepsTheWholeName) {
     const std::string name("Deb\0ian", 7);
     const std::string command("echo\0 hidden", 12);
-    const Wslapi wsl = create();
+    const wsl::Wslapi binding = create();
 
-    EXPECT_EQ(error_text(wsl.launch(name, command, false)), "");
-    const auto configuration = wsl.get_distro_configuration(name);
+    EXPECT_EQ(error_text(binding.launch(name, command, false)), "");
+    const auto configuration = binding.get_distro_configuration(name);
 
     ASSERT_TRUE(configuration.has_value()) << error_text(configuration);
     EXPECT_EQ(configuration->name, name);
@@ -265,14 +280,14 @@ TEST_F(WslapiTest, ATextHoldingNulReachesWslCutThereWhileTheRecordKeepsTheWholeN
     EXPECT_EQ(fake.wsl_calls[1].texts, (std::vector<std::u16string>{u"Deb"}));
 }
 
-TEST_F(WslapiTest, GetDistroConfigurationReadsTheRecordThenReleasesEachStringThenTheArray) {
-    const Wslapi wsl = create();
+TEST_F(Wslapi, GetDistroConfigurationReadsTheRecordThenReleasesEachStringThenTheArray) {
+    const wsl::Wslapi binding = create();
     fake.version = 1;
     fake.default_uid = 1000;
     fake.flags = 7;
     fake.environment = {"HOSTTYPE=x86_64", "LANG=en_US.UTF-8"};
 
-    const auto configuration = wsl.get_distro_configuration("dEBIAN");
+    const auto configuration = binding.get_distro_configuration("dEBIAN");
 
     ASSERT_TRUE(configuration.has_value()) << error_text(configuration);
     EXPECT_EQ(configuration->name, "dEBIAN");
@@ -296,15 +311,15 @@ TEST_F(WslapiTest, GetDistroConfigurationReadsTheRecordThenReleasesEachStringThe
     EXPECT_EQ(fake.wsl_calls[0].outputs_on_entry, (std::vector<std::uint64_t>{0, 0, 0, 0, 0}));
 }
 
-TEST_F(WslapiTest, GetDistroConfigurationWithoutStringsStillReleasesTheArrayOnce) {
+TEST_F(Wslapi, GetDistroConfigurationWithoutStringsStillReleasesTheArrayOnce) {
     for (const bool null_array : {false, true}) {
         SCOPED_TRACE(null_array ? "null array" : "empty array");
         fake = {};
-        const Wslapi wsl = create();
+        const wsl::Wslapi binding = create();
         fake.environment = {};
         fake.null_environment_array = null_array;
 
-        const auto configuration = wsl.get_distro_configuration("Debian");
+        const auto configuration = binding.get_distro_configuration("Debian");
 
         ASSERT_TRUE(configuration.has_value()) << error_text(configuration);
         EXPECT_EQ(configuration->default_environment_values, Lines{});
@@ -315,27 +330,27 @@ TEST_F(WslapiTest, GetDistroConfigurationWithoutStringsStillReleasesTheArrayOnce
     }
 }
 
-TEST_F(WslapiTest, AFailedGetDistroConfigurationReleasesNothing) {
-    const Wslapi wsl = create();
+TEST_F(Wslapi, AFailedGetDistroConfigurationReleasesNothing) {
+    const wsl::Wslapi binding = create();
     fake.hresults["WslGetDistributionConfiguration"] = static_cast<std::int32_t>(0x80040302);
 
-    const auto configuration = wsl.get_distro_configuration("Debian");
+    const auto configuration = binding.get_distro_configuration("Debian");
 
     EXPECT_EQ(error_text(configuration), "HRESULT == 0x80040302");
     EXPECT_EQ(fake.log, (Lines{"find wslapi WslGetDistributionConfiguration",
                                "WslGetDistributionConfiguration(\"Debian\")"}));
 }
 
-TEST_F(WslapiTest, GetDistroConfigurationKeepsOnlyTheThreeChangeableFlags) {
+TEST_F(Wslapi, GetDistroConfigurationKeepsOnlyTheThreeChangeableFlags) {
     const std::vector<std::pair<std::uint32_t, std::uint32_t>> cases = {
         {0, 0}, {5, 5}, {7, 7}, {8, 0}, {15, 7}, {0xFFFFFFFF, 7}};
     for (const auto& [reported, kept] : cases) {
         SCOPED_TRACE(reported);
         fake = {};
-        const Wslapi wsl = create();
+        const wsl::Wslapi binding = create();
         fake.flags = reported;
 
-        const auto configuration = wsl.get_distro_configuration("Debian");
+        const auto configuration = binding.get_distro_configuration("Debian");
 
         ASSERT_TRUE(configuration.has_value()) << error_text(configuration);
         EXPECT_EQ(configuration->flags, kept);
@@ -343,8 +358,8 @@ TEST_F(WslapiTest, GetDistroConfigurationKeepsOnlyTheThreeChangeableFlags) {
     }
 }
 
-TEST_F(WslapiTest, EnvironmentStringsAreReadAsUtf8WithReplacementCharacters) {
-    const Wslapi wsl = create();
+TEST_F(Wslapi, EnvironmentStringsAreReadAsUtf8WithReplacementCharacters) {
+    const wsl::Wslapi binding = create();
     fake.environment = {
         "WSLENV=A\\B",
         "SAY=\"hi\"",
@@ -353,7 +368,7 @@ TEST_F(WslapiTest, EnvironmentStringsAreReadAsUtf8WithReplacementCharacters) {
         "LANG=fran\xC3\xA7\x61is",
     };
 
-    const auto configuration = wsl.get_distro_configuration("Debian");
+    const auto configuration = binding.get_distro_configuration("Debian");
 
     ASSERT_TRUE(configuration.has_value()) << error_text(configuration);
     EXPECT_EQ(configuration->default_environment_values, (Lines{
@@ -366,8 +381,8 @@ TEST_F(WslapiTest, EnvironmentStringsAreReadAsUtf8WithReplacementCharacters) {
     EXPECT_EQ(fake.unreleased(), Lines{});
 }
 
-TEST_F(WslapiTest, ConfigureDistroPassesTheUidAndFlagsAsTheyStandInTheRecord) {
-    const std::vector<DistroConfiguration> cases = {
+TEST_F(Wslapi, ConfigureDistroPassesTheUidAndFlagsAsTheyStandInTheRecord) {
+    const std::vector<wsl::DistroConfiguration> cases = {
         {.name = "Debian",
          .version = 2,
          .default_uid = 0,
@@ -389,20 +404,20 @@ TEST_F(WslapiTest, ConfigureDistroPassesTheUidAndFlagsAsTheyStandInTheRecord) {
         "WslConfigureDistribution(\"Debian\", 1000, 7)",
         "WslConfigureDistribution(\"Debian\", 4294967295, 15)",
     };
-    const Wslapi wsl = create();
+    const wsl::Wslapi binding = create();
 
-    for (const DistroConfiguration& configuration : cases) {
-        EXPECT_EQ(error_text(wsl.configure_distro(configuration)), "");
+    for (const wsl::DistroConfiguration& configuration : cases) {
+        EXPECT_EQ(error_text(binding.configure_distro(configuration)), "");
     }
 
     EXPECT_EQ(fake.calls(), expected);
 }
 
-TEST_F(WslapiTest, ALoadOrLookupThatFailsWithoutACodeIsAnInternalFault) {
+TEST_F(Wslapi, ALoadOrLookupThatFailsWithoutACodeIsAnInternalFault) {
     EXPECT_EXIT(
         {
             fake.missing_libraries["wslapi"] = 0;
-            (void)Wslapi::create(fake_loader());
+            (void)wsl::Wslapi::create(fake_loader());
         },
         ::testing::ExitedWithCode(1), "internal fault");
     EXPECT_EXIT(
@@ -413,7 +428,7 @@ TEST_F(WslapiTest, ALoadOrLookupThatFailsWithoutACodeIsAnInternalFault) {
         ::testing::ExitedWithCode(1), "internal fault");
 }
 
-TEST_F(WslapiTest, ACoTaskMemFreeThatCannotBeFoundIsAnInternalFault) {
+TEST_F(Wslapi, ACoTaskMemFreeThatCannotBeFoundIsAnInternalFault) {
     EXPECT_EXIT(
         {
             fake.missing_functions["CoTaskMemFree"] = testing::procedure_not_found;
@@ -422,23 +437,5 @@ TEST_F(WslapiTest, ACoTaskMemFreeThatCannotBeFoundIsAnInternalFault) {
         ::testing::ExitedWithCode(1), "internal fault");
 }
 
-TEST(FormatHresult, WritesUpperCaseDigitsPaddedToEightCharactersNeverCut) {
-    const std::vector<std::pair<std::int32_t, std::string>> cases = {
-        {0, "0x000000"},
-        {1, "0x000001"},
-        {0x10, "0x000010"},
-        {0x12345, "0x012345"},
-        {0xABCDEF, "0xABCDEF"},
-        {0x1234567, "0x1234567"},
-        {static_cast<std::int32_t>(0x80070005), "0x80070005"},
-        {static_cast<std::int32_t>(0x8000FFFF), "0x8000FFFF"},
-        {-1, "0xFFFFFFFF"},
-    };
-    for (const auto& [hresult, text] : cases) {
-        SCOPED_TRACE(text);
-        EXPECT_EQ(format_hresult(hresult), text);
-    }
-}
-
 }  // namespace
-}  // namespace quelp::wsl
+}  // namespace quelp

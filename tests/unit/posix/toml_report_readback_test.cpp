@@ -28,7 +28,7 @@ struct Values {
     Lines environment;
 };
 
-class TomlReportReadbackTest : public testing::FakeWslTest {
+class TomlReportReadback : public testing::FakeWslTest {
   protected:
     // The report that get-configuration writes for `name` when WSL holds `values`.
     std::string report_of(const std::string& name, const Values& values) {
@@ -109,7 +109,7 @@ const std::vector<Values> value_sets = {
       "COMMENT=# x", "BRACKETS=[a, b]"}},
 };
 
-TEST_F(TomlReportReadbackTest, EveryReportReadsBackAsTheNameAndValuesItWasMadeFrom) {
+TEST_F(TomlReportReadback, EveryReportReadsBackAsTheNameAndValuesItWasMadeFrom) {
     for (const std::string& name : names) {
         for (const Values& values : value_sets) {
             SCOPED_TRACE("name \"" + name + "\", default UID " +

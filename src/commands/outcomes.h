@@ -1,7 +1,6 @@
 #pragma once
 
 #include <expected>
-#include <string>
 #include <string_view>
 
 #include "error.h"
@@ -9,17 +8,8 @@
 #include "sys/fault.h"
 #include "wsl/wslapi.h"
 
-// The outcomes that the distro commands share. Every failure goes to standard error with the
-// exit status 1.
+// The failures that the distro commands share, as outcomes.
 namespace quelp::commands {
-
-inline constexpr int failure_status = 1;
-
-// A run that writes nothing and ends with `exit_status`.
-Outcome silent(int exit_status = 0);
-
-// `message`, which ends with its own line feed.
-Outcome refusal(std::string message);
 
 // "\"{name}\" is not a registered WSL distro name\n".
 Outcome unregistered_name(std::string_view name);
