@@ -1,6 +1,6 @@
 #include <filesystem>
 
-#include "quelp_test.h"
+#include "e2e_fixture.h"
 
 namespace quelp::e2e {
 namespace {
@@ -44,7 +44,7 @@ std::string unregister_help(const std::string& run_name) {
            "    <NAME>    A WSL distro name to unregister\n";
 }
 
-class CommandLine : public QuelpTest {};
+class CommandLine : public E2eFixture {};
 
 TEST_F(CommandLine, HelpGoesToStandardOutputAndNoArgumentsToStandardErrorAsAnError) {
     const std::string name = quelp.program_name();

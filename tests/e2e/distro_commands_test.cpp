@@ -1,11 +1,11 @@
 #include <filesystem>
 
-#include "quelp_test.h"
+#include "e2e_fixture.h"
 
 namespace quelp::e2e {
 namespace {
 
-class DistroCommands : public QuelpTest {};
+class DistroCommands : public E2eFixture {};
 
 TEST_F(DistroCommands, GetConfigurationPrintsTheReport) {
     register_directly("Debian", 1000, 7,

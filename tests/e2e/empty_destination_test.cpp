@@ -2,14 +2,14 @@
 #include <string>
 #include <vector>
 
-#include "quelp_test.h"
+#include "e2e_fixture.h"
 
 namespace quelp::e2e {
 namespace {
 
 namespace fs = std::filesystem;
 
-class EmptyDestination : public QuelpTest {};
+class EmptyDestination : public E2eFixture {};
 
 // An empty --dest names no folder: creating it fails, as nothing is above it, and nothing is
 // made anywhere.

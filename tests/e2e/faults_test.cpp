@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "quelp_test.h"
+#include "e2e_fixture.h"
 
 // The program against faults and hostile input: long paths, a destination it may not create,
 // a WSL that fails at each call, registrations running at the same time, and names and commands
@@ -94,7 +94,7 @@ class ImmutableFolder {
     bool made_;
 };
 
-class Faults : public QuelpTest {
+class Faults : public E2eFixture {
   protected:
     static constexpr const char* disk_full = "0x80070070";
 

@@ -3,12 +3,12 @@
 #include <string_view>
 #include <vector>
 
-#include "quelp_test.h"
+#include "e2e_fixture.h"
 
 namespace quelp::e2e {
 namespace {
 
-class FlagValue : public QuelpTest {};
+class FlagValue : public E2eFixture {};
 
 constexpr std::string_view launch_usage =
     "\n\nUSAGE:\n    quelp.exe launch <NAME> [-c <command>] [-u]\n\nFor more information try "

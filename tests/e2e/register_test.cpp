@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "quelp_test.h"
+#include "e2e_fixture.h"
 
 namespace quelp::e2e {
 namespace {
 
 namespace fs = std::filesystem;
 
-class Register : public QuelpTest {
+class Register : public E2eFixture {
   protected:
     // The folder the substitute placed the distro in, as the system reported the registering
     // executable's folder, without the extended-length prefix that the system may add.

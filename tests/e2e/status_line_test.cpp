@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "quelp_test.h"
+#include "e2e_fixture.h"
 
 namespace quelp::e2e {
 namespace {
@@ -73,7 +73,7 @@ Screen shown_on_terminal(const std::string& transcript, std::size_t width = std:
     return screen;
 }
 
-class StatusLine : public QuelpTest {
+class StatusLine : public E2eFixture {
   protected:
     // A registration into `destination` in the work folder.
     QuelpRun slow_registration(const std::string& name,

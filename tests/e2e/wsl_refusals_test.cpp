@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "quelp_test.h"
+#include "e2e_fixture.h"
 
 // What a user meets when WSL itself refuses a distro name or a default user ID: the exact
 // message, what stays behind, and the retry that works.
@@ -11,7 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class WslRefusals : public QuelpTest {
+class WslRefusals : public E2eFixture {
   protected:
     // The link that register reports as taken in the existing folder `folder`.
     std::string link_seen(const fs::path& folder) const {

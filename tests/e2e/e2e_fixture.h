@@ -10,12 +10,13 @@
 
 namespace quelp::e2e {
 
-// Each test gets a state folder of its own for the substitute WSL and a work folder for the
-// files it makes.
-class QuelpTest : public ::testing::Test {
+// The fixture that every end-to-end test derives from. Each test gets a state folder of its own
+// for the substitute WSL and a work folder for the files it makes; its runs of the program under
+// test (QuelpUnderTest, the same for every test) happen there.
+class E2eFixture : public ::testing::Test {
   protected:
-    QuelpTest();
-    ~QuelpTest() override;
+    E2eFixture();
+    ~E2eFixture() override;
 
     const QuelpUnderTest& quelp = QuelpUnderTest::get();
 

@@ -1,4 +1,4 @@
-#include "quelp_test.h"
+#include "e2e_fixture.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,9 +48,9 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-QuelpTest::QuelpTest() : state_(make_folder("state")), work_(make_folder("work")) {}
+E2eFixture::E2eFixture() : state_(make_folder("state")), work_(make_folder("work")) {}
 
-QuelpTest::~QuelpTest() {
+E2eFixture::~E2eFixture() {
     if (!HasFailure()) {
         std::error_code ignored;
         std::filesystem::remove_all(state_, ignored);
@@ -58,7 +58,7 @@ QuelpTest::~QuelpTest() {
     }
 }
 
-QuelpRun QuelpTest::run_here(std::vector<std::string> arguments) const {
+QuelpRun E2eFixture::run_here(std::vector<std::string> arguments) const {
     QuelpRun run;
     run.arguments = std::move(arguments);
     run.state_folder = state_;
@@ -67,20 +67,20 @@ QuelpRun QuelpTest::run_here(std::vector<std::string> arguments) const {
     return run;
 }
 
-RunResult QuelpTest::run(std::vector<std::string> arguments, Wsl wsl) const {
+RunResult E2eFixture::run(std::vector<std::string> arguments, Wsl wsl) const {
     return run_with(std::move(arguments), {}, wsl);
 }
 
-RunResult QuelpTest::run_with(std::vector<std::string> arguments,
-                              std::vector<std::pair<std::string, std::string>> environment,
-                              Wsl wsl) const {
+RunResult E2eFixture::run_with(std::vector<std::string> arguments,
+                               std::vector<std::pair<std::string, std::string>> environment,
+                               Wsl wsl) const {
     QuelpRun run = run_here(std::move(arguments));
     run.environment = std::move(environment);
     run.wsl = wsl;
     return quelp.run(run);
 }
 
-std::vector<std::string> QuelpTest::calls() const {
+std::vector<std::string> E2eFixture::calls() const {
     std::vector<std::string> lines;
     std::ifstream in(state_ / "calls.log", std::ios::binary);
     for (std::string line; std::getline(in, line);) {
@@ -89,16 +89,16 @@ std::vector<std::string> QuelpTest::calls() const {
     return lines;
 }
 
-std::string QuelpTest::registry() const {
+std::string E2eFixture::registry() const {
     return read_file(state_ / "registry.txt");
 }
 
-void QuelpTest::write_registry(const std::string& text) const {
+void E2eFixture::write_registry(const std::string& text) const {
     std::ofstream(state_ / "registry.txt", std::ios::binary) << text;
 }
 
-void QuelpTest::register_directly(const std::string& name, unsigned default_uid, unsigned flags,
-                                  const std::vector<std::string>& environment) const {
+void E2eFixture::register_directly(const std::string& name, unsigned default_uid, unsigned flags,
+                                   const std::vector<std::string>& environment) const {
     std::string text = "[distro]\nname=" + name + "\nbase=" + quelp.path_seen(work_ / name) +
                        "\nversion=2\ndefault_uid=" + std::to_string(default_uid) +
                        "\nflags=" + std::to_string(flags) + "\n";
@@ -108,7 +108,7 @@ void QuelpTest::register_directly(const std::string& name, unsigned default_uid,
     write_registry(text);
 }
 
-std::filesystem::path QuelpTest::make_archive(const std::string& name) const {
+std::filesystem::path E2eFixture::make_archive(const std::string& name) const {
     const std::filesystem::path path = work_ / name;
     std::ofstream(path, std::ios::binary) << "\x1f\x8b\x08" << std::string(1021, 'x');
     return path;
