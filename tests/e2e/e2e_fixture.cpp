@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 
 namespace quelp::e2e {
 namespace {
@@ -39,6 +41,29 @@ std::string percent_encoded(const std::string& text) {
         }
     }
     return encoded;
+}
+
+std::vector<std::string> registry_blocks(const std::string& registry) {
+    constexpr std::string_view header = "[distro]\n";
+    std::vector<std::string> blocks;
+    for (std::size_t start = 0; start < registry.size();) {
+        if (registry.compare(start, header.size(), header) == 0) {
+            start += header.size();
+        }
+        const std::size_t end = std::min(registry.find(header, start), registry.size());
+        blocks.push_back(registry.substr(start, end - start));
+        start = end;
+    }
+    return blocks;
+}
+
+std::string fresh_block(const std::string& name, const std::string& base) {
+    return "name=" + percent_encoded(name) + "\nbase=" + percent_encoded(base) +
+           "\nversion=2\ndefault_uid=0\nflags=7\n"
+           "env=HOSTTYPE=x86_64\n"
+           "env=LANG=en_US.UTF-8\n"
+           "env=PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin\n"
+           "env=TERM=xterm-256color\n";
 }
 
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
@@ -89,6 +114,10 @@ std::vector<std::string> E2eFixture::calls() const {
     return lines;
 }
 
+void E2eFixture::forget_calls() const {
+    std::filesystem::remove(state_ / "calls.log");
+}
+
 std::string E2eFixture::registry() const {
     return read_file(state_ / "registry.txt");
 }
@@ -112,6 +141,10 @@ std::filesystem::path E2eFixture::make_archive(const std::string& name) const {
     const std::filesystem::path path = work_ / name;
     std::ofstream(path, std::ios::binary) << "\x1f\x8b\x08" << std::string(1021, 'x');
     return path;
+}
+
+std::string E2eFixture::link_seen(const std::filesystem::path& folder) const {
+    return quelp.canonical_seen(folder) + (quelp.under_wine() ? "\\" : "/") + quelp.program_name();
 }
 
 }  // namespace quelp::e2e

@@ -29,6 +29,7 @@ class E2eFixture : public ::testing::Test {
 
     // The substitute's call log, one entry per line, and its registry file.
     std::vector<std::string> calls() const;
+    void forget_calls() const;
     std::string registry() const;
     void write_registry(const std::string& text) const;
     // A registry holding the one distro `name` with the given configuration.
@@ -38,6 +39,9 @@ class E2eFixture : public ::testing::Test {
 
     // A small file that starts like a gzip archive.
     std::filesystem::path make_archive(const std::string& name) const;
+
+    // The link path that register reports, for the existing folder `folder`.
+    std::string link_seen(const std::filesystem::path& folder) const;
 
     std::filesystem::path state_;
     std::filesystem::path work_;
@@ -50,6 +54,13 @@ std::string read_file(const std::filesystem::path& path);
 
 // How the substitute writes a text in its files: bytes outside printable ASCII, and %, as %XX.
 std::string percent_encoded(const std::string& text);
+
+// The registry's blocks, each the text after its "[distro]" line. A registry that holds
+// anything before its first block gives that text as a block of its own.
+std::vector<std::string> registry_blocks(const std::string& registry);
+
+// The block that the substitute writes for a distro it has just registered.
+std::string fresh_block(const std::string& name, const std::string& base);
 
 // Whether both paths name the same file: the same device and the same inode, as hard links do.
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);

@@ -111,6 +111,24 @@ TEST_F(Register, RefusalsBeforeTheHandOffLeaveNothingBehind) {
     EXPECT_FALSE(fs::exists(work_ / "a-folder" / quelp.program_name()));
 }
 
+// An empty --dest names no folder: creating it fails, as nothing is above it, and nothing is
+// made anywhere.
+TEST_F(Register, AnEmptyDestinationIsAFolderThatCannotBeCreatedAndNothingIsMade) {
+    make_archive("rootfs.tar.gz");
+    const RunResult result = run({"register", "Alpine", "-s", "rootfs.tar.gz", "-d", ""});
+    EXPECT_EQ(result.error, "Error: I cannot create \"\"\nError: failed to create whole tree\n");
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.status, 1);
+
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(work_)) {
+        left.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"rootfs.tar.gz"});
+    EXPECT_EQ(calls(), std::vector<std::string>{"WslIsDistributionRegistered\tAlpine"});
+    EXPECT_EQ(registry().find("Alpine"), std::string::npos);
+}
+
 TEST_F(Register, ATakenLinkPathIsNamedInItsExtendedLengthForm) {
     make_archive("rootfs.tar.gz");
     const fs::path destination = work_ / "taken";

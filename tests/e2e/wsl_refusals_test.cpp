@@ -13,12 +13,6 @@ namespace fs = std::filesystem;
 
 class WslRefusals : public E2eFixture {
   protected:
-    // The link that register reports as taken in the existing folder `folder`.
-    std::string link_seen(const fs::path& folder) const {
-        return quelp.canonical_seen(folder) + (quelp.under_wine() ? "\\" : "/") +
-               quelp.program_name();
-    }
-
     // The registry's entry for `name`, from its name to its base folder.
     std::string entry_start(const std::string& name, const fs::path& base) const {
         return "[distro]\nname=" + percent_encoded(name) +
