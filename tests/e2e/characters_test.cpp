@@ -33,7 +33,7 @@ std::vector<std::string> with_positional(std::vector<std::string> words, const s
 
 class Characters : public E2eFixture {};
 
-TEST_F(Characters, NamesOfEveryKindOfCharacterMakeTheRoundTripUnchanged) {
+TEST_F(Characters, NamesOfEveryKindMakeTheRoundTripUnchanged) {
     lenient_wsl_ = true;  // WSL itself refuses most of these names
     make_archive("rootfs.tar.gz");
     struct Case {
@@ -102,7 +102,7 @@ TEST_F(Characters, NamesOfEveryKindOfCharacterMakeTheRoundTripUnchanged) {
     }
 }
 
-TEST_F(Characters, CommandsOfEveryKindOfCharacterReachWslUnchanged) {
+TEST_F(Characters, CommandsOfEveryKindReachWslUnchanged) {
     register_directly("Debian");
     const std::string commands[] = {
         "echo \"a b\" 'c d'",

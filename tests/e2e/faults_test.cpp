@@ -115,7 +115,7 @@ TEST_F(Faults, RegisterWithoutWslMakesNoFolder) {
     EXPECT_FALSE(fs::exists(work_ / "alpine"));
 }
 
-TEST_F(Faults, AFaultAtEachWslCallIsReportedAndChangesNothing) {
+TEST_F(Faults, EachWslCallThatFailsIsReportedAndChangesNothing) {
     register_directly("Debian", 1000, 7);
     const std::string before = registry();
     const std::string not_registered = "\"Debian\" is not a registered WSL distro name\n";

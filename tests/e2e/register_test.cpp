@@ -38,7 +38,7 @@ class Register : public E2eFixture {
     }
 };
 
-TEST_F(Register, RegistersIntoADestinationSeveralLevelsDeep) {
+TEST_F(Register, MakesADestinationSeveralLevelsDeepAndPlacesTheDistroThere) {
     const fs::path archive = make_archive("rootfs.tar.gz");
     const fs::path destination = work_ / "distros" / "alpine" / "v3";
     const RunResult result = run(

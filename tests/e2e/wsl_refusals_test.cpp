@@ -78,7 +78,7 @@ TEST_F(WslRefusals, TheReservedNameInAnyCaseAndOtherNamesOfAFormWslRefusesRegist
     }
 }
 
-TEST_F(WslRefusals, TheDefaultUidWslRefusesIsRefusedAndTheUidStays) {
+TEST_F(WslRefusals, ARefusedDefaultUidIsReportedAndTheUidStays) {
     register_directly("Debian", 1000, 7);
     const std::string before = registry();
     const RunResult refused = run({"set-configuration", "Debian", "--default-uid", "4294967295"});
