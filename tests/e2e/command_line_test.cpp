@@ -9,7 +9,8 @@ namespace quelp::e2e {
 namespace {
 
 std::string program_help(const std::string& run_name) {
-    return "quelp 0.1.4\n"
+    return "quelp " QUELP_VERSION
+           "\n"
            "quelp developers\n"
            "A tweaker for Windows Subsystem for Linux distros\n"
            "\n"
@@ -75,7 +76,7 @@ TEST_F(CommandLine, ASubcommandAloneShowsItsHelpAsAnError) {
 
 TEST_F(CommandLine, VersionLines) {
     const RunResult program = run({"-V"}, Wsl::missing);
-    EXPECT_EQ(program.output, "quelp 0.1.4\n");
+    EXPECT_EQ(program.output, "quelp " QUELP_VERSION "\n");
     EXPECT_EQ(program.status, 0);
     const RunResult subcommand = run({"register", "--version"}, Wsl::missing);
     EXPECT_EQ(subcommand.output, quelp.program_name() + "-register \n");
