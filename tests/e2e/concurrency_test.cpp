@@ -1,5 +1,6 @@
 // Registrations running at the same time, into folders of their own and into one folder.
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <future>
 #include <latch>
@@ -17,10 +18,11 @@ class Concurrency : public E2eFixture {};
 
 TEST_F(Concurrency, EightRegistrationsAtOnceIntoEightFoldersAllSucceed) {
     make_archive("rootfs.tar.gz");
-    constexpr int count = 8;
+    constexpr std::size_t count = 8;
     std::latch start(count);
     std::vector<std::future<RunResult>> runs;
-    for (int i = 0; i < count; ++i) {
+    runs.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
         runs.push_back(std::async(std::launch::async, [this, i, &start] {
             start.arrive_and_wait();
             const std::string n = std::to_string(i);
@@ -28,7 +30,7 @@ TEST_F(Concurrency, EightRegistrationsAtOnceIntoEightFoldersAllSucceed) {
         }));
     }
     std::vector<std::string> expected_blocks;
-    for (int i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         const std::string n = std::to_string(i);
         SCOPED_TRACE("Parallel" + n);
         const RunResult result = runs[i].get();

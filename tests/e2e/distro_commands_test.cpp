@@ -173,7 +173,7 @@ TEST_F(DistroCommands, FailuresOfTheWslCallsAreReportedWithStatusOne) {
 }
 
 TEST_F(DistroCommands, UnregisterRemovesTheDistroAndTouchesNoFileOfItsFolder) {
-    const std::filesystem::path archive = make_archive("rootfs.tar.gz");
+    make_archive("rootfs.tar.gz");
     ASSERT_EQ(run({"register", "Gone", "-s", "rootfs.tar.gz", "-d", "gone"}).status, 0);
     const RunResult result = run({"unregister", "Gone"});
     EXPECT_EQ(result.output, "");

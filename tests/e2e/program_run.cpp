@@ -36,13 +36,14 @@ std::vector<std::string> merged_environment(const RunOptions& options) {
         }
     }
     for (const auto& [name, value] : options.environment) {
-        result.push_back(name + "=" + value);
+        result.emplace_back(name).append("=").append(value);
     }
     return result;
 }
 
 std::vector<char*> pointers_to(std::vector<std::string>& texts) {
     std::vector<char*> pointers;
+    pointers.reserve(texts.size() + 1);
     for (std::string& text : texts) {
         pointers.push_back(text.data());
     }

@@ -59,9 +59,7 @@ TEST_F(WslRefusals, ARefusedNameLeavesTheFolderAndTheLinkAndTheRetryNeedsAFreshF
 
 TEST_F(WslRefusals, TheReservedNameInAnyCaseAndOtherNamesOfAFormWslRefusesRegisterNothing) {
     make_archive("rootfs.tar.gz");
-    const std::string names[] = {"Legacy", "legacy", "LEGACY",
-                                 "D\xC3\xA9"
-                                 "bian",
+    const std::string names[] = {"Legacy", "legacy", "LEGACY", "D\xC3\xA9\x62ian",
                                  std::string(257, 'a')};
     int n = 0;
     for (const std::string& name : names) {
