@@ -70,7 +70,7 @@ struct Launch {
     std::string output;
 };
 
-class Simulator : public ::testing::Test {
+class Substitute : public ::testing::Test {
   protected:
     void SetUp() override {
         testing::set_environment("WSLSIM_HOME", state_);
@@ -183,10 +183,10 @@ class Simulator : public ::testing::Test {
 // The substitute places a registered distro in the folder of the calling executable: the test
 // program's own folder. Only one test registers there, so that tests running at the same time
 // never find that folder taken.
-class CallersFolder : public Simulator {
+class SubstituteInTheCallersFolder : public Substitute {
   protected:
     void SetUp() override {
-        Simulator::SetUp();
+        Substitute::SetUp();
         const auto executable = sys::system_host().executable_path();
         ASSERT_TRUE(executable.has_value());
         executable_ = *executable;
@@ -198,7 +198,7 @@ class CallersFolder : public Simulator {
 
     void TearDown() override {
         std::filesystem::remove(marker_);
-        Simulator::TearDown();
+        Substitute::TearDown();
     }
 
     std::string executable_;
@@ -206,7 +206,7 @@ class CallersFolder : public Simulator {
     std::string marker_;
 };
 
-TEST_F(CallersFolder, RegisterTakesTheFolderUntilUnregistered) {
+TEST_F(SubstituteInTheCallersFolder, RegisterTakesTheFolderUntilUnregistered) {
     const std::string archive = gzip_archive();
     ASSERT_EQ(register_distro(u"Debian", archive), success);
     EXPECT_EQ(registry(), block("Debian", folder_, 0, 7, registration_environment));
@@ -259,7 +259,7 @@ TEST_F(CallersFolder, RegisterTakesTheFolderUntilUnregistered) {
     EXPECT_TRUE(std::filesystem::exists(marker_));
 }
 
-TEST_F(Simulator, RegisterRefusesBadArchivesTakenNamesAndTakenFolders) {
+TEST_F(Substitute, RegisterRefusesBadArchivesTakenNamesAndTakenFolders) {
     const std::string good = gzip_archive();
     const std::string folder = in_state("folder.tar.gz");
     std::filesystem::create_directory(folder);
@@ -300,7 +300,7 @@ TEST_F(Simulator, RegisterRefusesBadArchivesTakenNamesAndTakenFolders) {
 
 // The name's form is checked before the archive is looked at: from an archive that is not gzip,
 // a name WSL refuses is E_INVALIDARG and a name it accepts is WSL_E_IMPORT_FAILED.
-TEST_F(Simulator, RegisterRefusesANameWslRefusesBeforeLookingAtTheArchive) {
+TEST_F(Substitute, RegisterRefusesANameWslRefusesBeforeLookingAtTheArchive) {
     const std::string zip = in_state("zip.tar.gz");
     write_file(zip, "PK\x03\x04");
     struct Case {
@@ -344,14 +344,14 @@ TEST_F(Simulator, RegisterRefusesANameWslRefusesBeforeLookingAtTheArchive) {
 }
 
 // WSL refuses a name before it looks whether one of that name is registered.
-TEST_F(Simulator, ARegisteredNameOfAFormWslRefusesIsRefusedAsInvalid) {
+TEST_F(Substitute, ARegisteredNameOfAFormWslRefusesIsRefusedAsInvalid) {
     const std::string setup = block("Quelp Alpine", in_state("alpine"));
     write_registry(setup);
     EXPECT_EQ(register_distro(u"Quelp Alpine", gzip_archive()), invalid_argument);
     EXPECT_EQ(registry(), setup);
 }
 
-TEST_F(Simulator, ConfigureRefusesTheDefaultUidWslRefusesWithoutWriting) {
+TEST_F(Substitute, ConfigureRefusesTheDefaultUidWslRefusesWithoutWriting) {
     struct Case {
         std::uint32_t default_uid;
         std::uint32_t flags;
@@ -382,7 +382,7 @@ TEST_F(Simulator, ConfigureRefusesTheDefaultUidWslRefusesWithoutWriting) {
 }
 
 // Only the value 1 makes the substitute take what WSL refuses; every other check stays.
-TEST_F(Simulator, LenientOneAcceptsEveryNameAndDefaultUid) {
+TEST_F(Substitute, LenientOneAcceptsEveryNameAndDefaultUid) {
     const std::string zip = in_state("zip.tar.gz");
     write_file(zip, "PK\x03\x04");
     struct Case {
@@ -412,7 +412,7 @@ TEST_F(Simulator, LenientOneAcceptsEveryNameAndDefaultUid) {
     }
 }
 
-TEST_F(Simulator, NamesCompareWithoutRegardToCase) {
+TEST_F(Substitute, NamesCompareWithoutRegardToCase) {
     write_registry(block("Debian", in_state("debian")) +
                    block("%C3%86r%C3%B8 %C5%81%C3%B3d%C5%BA", in_state("latin")) +
                    block("%CE%A3%CE%9F%CE%A6%CE%9F%CE%A3", in_state("greek")) +
@@ -436,7 +436,7 @@ TEST_F(Simulator, NamesCompareWithoutRegardToCase) {
     EXPECT_EQ(is_registered(u"Debian"), 0);
 }
 
-TEST_F(Simulator, UnknownNamesAreRefusedByEveryFunctionAndStillLogged) {
+TEST_F(Substitute, UnknownNamesAreRefusedByEveryFunctionAndStillLogged) {
     const std::string setup = block("Debian", in_state("debian"));
     write_registry(setup);
     EXPECT_EQ(unregister(u"Ubuntu"), distro_not_found);
@@ -456,13 +456,13 @@ TEST_F(Simulator, UnknownNamesAreRefusedByEveryFunctionAndStillLogged) {
               "WslIsDistributionRegistered\tUbuntu\n");
 }
 
-TEST_F(Simulator, AStateFolderWithoutRegistryKnowsNoDistro) {
+TEST_F(Substitute, AStateFolderWithoutRegistryKnowsNoDistro) {
     EXPECT_EQ(is_registered(u"Debian"), 0);
     EXPECT_EQ(get_configuration(u"Debian").result, distro_not_found);
     EXPECT_EQ(registry(), std::nullopt);
 }
 
-TEST_F(Simulator, NullArgumentsAreRefusedAsInvalid) {
+TEST_F(Substitute, NullArgumentsAreRefusedAsInvalid) {
     write_registry(block("Debian", in_state("debian")));
     const auto get =
         function<GetConfigurationFunction>(*wslapi_, "WslGetDistributionConfiguration");
@@ -500,7 +500,7 @@ TEST_F(Simulator, NullArgumentsAreRefusedAsInvalid) {
     EXPECT_EQ(is_registered(nullptr), 0);
 }
 
-TEST_F(Simulator, ConfigureAcceptsFlagsUpToSevenAndRefusesHigherOnes) {
+TEST_F(Substitute, ConfigureAcceptsFlagsUpToSevenAndRefusesHigherOnes) {
     struct Case {
         std::uint32_t flags;
         std::int32_t expected;
@@ -521,7 +521,7 @@ TEST_F(Simulator, ConfigureAcceptsFlagsUpToSevenAndRefusesHigherOnes) {
     }
 }
 
-TEST_F(Simulator, OddNamesArePercentEncodedInTheRegistryAndTheCallLog) {
+TEST_F(Substitute, OddNamesArePercentEncodedInTheRegistryAndTheCallLog) {
     struct Case {
         std::u16string name;
         std::string encoded;
@@ -548,7 +548,7 @@ TEST_F(Simulator, OddNamesArePercentEncodedInTheRegistryAndTheCallLog) {
     }
 }
 
-TEST_F(Simulator, EnvironmentBytesSurviveTheRegistryWhateverTheyAre) {
+TEST_F(Substitute, EnvironmentBytesSurviveTheRegistryWhateverTheyAre) {
     const std::string environment =
         "env=INVALID=%FF%FE\n"
         "env=TAB=a%09b\n"
@@ -563,7 +563,7 @@ TEST_F(Simulator, EnvironmentBytesSurviveTheRegistryWhateverTheyAre) {
     EXPECT_EQ(registry(), block("Debian", in_state("debian"), 0, 7, environment));
 }
 
-TEST_F(Simulator, HandWrittenRegistriesAreReadLeniently) {
+TEST_F(Substitute, HandWrittenRegistriesAreReadLeniently) {
     write_registry(
         "stray line before any block\r\n"
         "\r\n"
@@ -596,7 +596,7 @@ TEST_F(Simulator, HandWrittenRegistriesAreReadLeniently) {
                               block("Bare", "", 0, 0, "", 0));
 }
 
-TEST_F(Simulator, InjectedFailuresAreReturnedWithoutDoingAnything) {
+TEST_F(Substitute, InjectedFailuresAreReturnedWithoutDoingAnything) {
     const std::string setup = block("Debian", in_state("debian"));
     const std::string archive = gzip_archive();
     Configuration configuration;
@@ -649,7 +649,7 @@ TEST_F(Simulator, InjectedFailuresAreReturnedWithoutDoingAnything) {
     EXPECT_EQ(launched.exit_code, 12345u);
 }
 
-TEST_F(Simulator, UnreadableFailureEntriesAreIgnored) {
+TEST_F(Substitute, UnreadableFailureEntriesAreIgnored) {
     const char* const settings[] = {
         "WslUnregisterDistribution=80070005",   "WslUnregisterDistribution=0x",
         "WslUnregisterDistribution=0xZZ",       "WslUnregisterDistribution=0x100000000",
@@ -665,7 +665,7 @@ TEST_F(Simulator, UnreadableFailureEntriesAreIgnored) {
     }
 }
 
-TEST_F(Simulator, ReportFlagsReplacesTheStoredFlagsInTheReportOnly) {
+TEST_F(Substitute, ReportFlagsReplacesTheStoredFlagsInTheReportOnly) {
     const std::string setup = block("Debian", in_state("debian"), 0, 5);
     write_registry(setup);
     struct Case {
@@ -685,7 +685,7 @@ TEST_F(Simulator, ReportFlagsReplacesTheStoredFlagsInTheReportOnly) {
     EXPECT_EQ(registry(), setup);
 }
 
-TEST_F(Simulator, LaunchWritesOneLineAndEndsWithTheCodeOfExitN) {
+TEST_F(Substitute, LaunchWritesOneLineAndEndsWithTheCodeOfExitN) {
     write_registry(block("Debian", in_state("debian")) + block("D%C3%A9bian", in_state("d")));
     struct Case {
         const char16_t* name;
@@ -724,7 +724,7 @@ TEST_F(Simulator, LaunchWritesOneLineAndEndsWithTheCodeOfExitN) {
     }
 }
 
-TEST_F(Simulator, StateFolderDefaultsToTheUsersStateFolderAndIsCreatedWhenNeeded) {
+TEST_F(Substitute, StateFolderDefaultsToTheUsersStateFolderAndIsCreatedWhenNeeded) {
     // WSLSIM_HOME empty counts as unset; XDG_STATE_HOME is the Linux default's base and
     // LOCALAPPDATA the Windows one, so setting both serves either system.
     const std::string base = in_state("user/state");
