@@ -44,8 +44,8 @@ HResult configure_distribution(const char16_t* name, std::uint32_t default_uid,
 }  // namespace
 }  // namespace quelp::sim
 
-extern "C" WSLSIM_EXPORT std::int32_t WslConfigureDistribution(const char16_t* name,
-                                                               std::uint32_t default_uid,
-                                                               std::uint32_t flags) {
+extern "C" SUBSTITUTE_WSL_EXPORT std::int32_t WslConfigureDistribution(const char16_t* name,
+                                                                       std::uint32_t default_uid,
+                                                                       std::uint32_t flags) {
     return quelp::sim::configure_distribution(name, default_uid, flags);
 }

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-extern "C" WSLSIM_EXPORT void* CoTaskMemAlloc(std::size_t size) {
+extern "C" SUBSTITUTE_WSL_EXPORT void* CoTaskMemAlloc(std::size_t size) {
     return std::malloc(size);
 }
 
-extern "C" WSLSIM_EXPORT void CoTaskMemFree(void* memory) {
+extern "C" SUBSTITUTE_WSL_EXPORT void CoTaskMemFree(void* memory) {
     std::free(memory);
 }

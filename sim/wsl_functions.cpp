@@ -232,27 +232,30 @@ std::int32_t is_distribution_registered(const char16_t* name) {
 
 extern "C" {
 
-WSLSIM_EXPORT std::int32_t WslIsDistributionRegistered(const char16_t* name) {
+SUBSTITUTE_WSL_EXPORT std::int32_t WslIsDistributionRegistered(const char16_t* name) {
     return quelp::sim::is_distribution_registered(name);
 }
 
-WSLSIM_EXPORT std::int32_t WslRegisterDistribution(const char16_t* name, const char16_t* archive) {
+SUBSTITUTE_WSL_EXPORT std::int32_t WslRegisterDistribution(const char16_t* name,
+                                                           const char16_t* archive) {
     return quelp::sim::register_distribution(name, archive);
 }
 
-WSLSIM_EXPORT std::int32_t WslUnregisterDistribution(const char16_t* name) {
+SUBSTITUTE_WSL_EXPORT std::int32_t WslUnregisterDistribution(const char16_t* name) {
     return quelp::sim::unregister_distribution(name);
 }
 
-WSLSIM_EXPORT std::int32_t WslGetDistributionConfiguration(
+SUBSTITUTE_WSL_EXPORT std::int32_t WslGetDistributionConfiguration(
     const char16_t* name, std::uint32_t* version, std::uint32_t* default_uid, std::uint32_t* flags,
     char*** environment, std::uint32_t* count) {
     return quelp::sim::get_distribution_configuration(name, version, default_uid, flags,
                                                       environment, count);
 }
 
-WSLSIM_EXPORT std::int32_t WslLaunchInteractive(const char16_t* name, const char16_t* command,
-                                                std::int32_t use_cwd, std::uint32_t* exit_code) {
+SUBSTITUTE_WSL_EXPORT std::int32_t WslLaunchInteractive(const char16_t* name,
+                                                        const char16_t* command,
+                                                        std::int32_t use_cwd,
+                                                        std::uint32_t* exit_code) {
     return quelp::sim::launch_interactive(name, command, use_cwd, exit_code);
 }
 
