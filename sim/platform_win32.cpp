@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform.h"
-#include "text.h"
+#include "sys/text.h"
 
 namespace quelp::sim {
 namespace {
@@ -28,7 +28,7 @@ std::wstring to_wide(std::string_view utf8) {
 }
 
 std::string from_wide(std::wstring_view wide) {
-    return to_utf8(
+    return sys::from_utf16_lossy(
         std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
 }
 

@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "percent_encoding.h"
-#include "text.h"
+#include "same_name.h"
 
 namespace quelp::sim {
 namespace {

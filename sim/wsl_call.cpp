@@ -1,12 +1,12 @@
 #include "wsl_call.h"
 
 #include "fault_injection.h"
-#include "text.h"
+#include "sys/text.h"
 
 namespace quelp::sim {
 
 std::string argument_text(const char16_t* argument) {
-    return argument == nullptr ? std::string() : to_utf8(argument);
+    return argument == nullptr ? std::string() : sys::from_utf16_lossy(argument);
 }
 
 std::expected<StateFolder, HResult> begin_call(std::initializer_list<std::string_view> call) {

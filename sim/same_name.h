@@ -1,12 +1,8 @@
 #pragma once
 
-#include <string>
 #include <string_view>
 
 namespace quelp::sim {
-
-// The UTF-8 text of `utf16`; a surrogate without its partner becomes U+FFFD.
-std::string to_utf8(std::u16string_view utf16);
 
 // True when the two names are the same without regard to case, as WSL compares distro names:
 // ASCII letters and those of Latin-1, Latin Extended-A, Greek and Cyrillic fold together.
