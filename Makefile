@@ -75,7 +75,7 @@ fuzz: packages
 
 bench: build
 	@cmake/install-packages $(BENCH_PACKAGES)
-	bench/run
+	bench/scripts/run
 
 # make passes the variables of its command line (SIGN_PKCS12, SIGN_PASSWORD_FILE,
 # SIGN_TIMESTAMP_URL, RELEASE_URL, RELEASE_HOMEPAGE, RELEASE_ALLOW_DIRTY) to cmake/release in its

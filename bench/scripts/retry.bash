@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # One more attempt for a run that fails once: on a loaded machine Wine has been seen to end a
-# command with a non-zero status that succeeds every other time. Sourced by bench/run and by
-# bench/retry_test; the runs and their logs are in the folder $bench.
+# command with a non-zero status that succeeds every other time. Sourced by run and by retry_test
+# beside it; the runs and their logs are in the folder $bench.
 
 # Runs COMMAND...; when it ends with a non-zero status, runs it once more. A second attempt that
 # succeeds is reported on standard output, with what DESCRIBE STATUS COMMAND... says of the

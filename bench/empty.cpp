@@ -1,3 +1,0 @@
-// The floor of every figure in bench/run: a program that does nothing, built with the same
-// compiler, flags and linkage as quelp, so that what quelp costs beyond it is quelp's own.
-int main() {}
