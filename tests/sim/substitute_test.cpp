@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "substitute_settings.h"
 #include "support/environment.h"
 #include "sys/host.h"
 #include "sys/library.h"
@@ -73,10 +74,7 @@ struct Launch {
 class Substitute : public ::testing::Test {
   protected:
     void SetUp() override {
-        testing::set_environment("WSLSIM_HOME", state_);
-        testing::set_environment("WSLSIM_FAIL", "");
-        testing::set_environment("WSLSIM_REPORT_FLAGS", "");
-        testing::set_environment("WSLSIM_LENIENT", "");
+        testing::use_fresh_substitute(state_);
         auto ole32 = sys::Library::load(sys::system_loader(), "ole32");
         auto wslapi = sys::Library::load(sys::system_loader(), "wslapi");
         ASSERT_TRUE(ole32.has_value() && wslapi.has_value());

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "substitute_settings.h"
 #include "support/environment.h"
 #include "sys/library.h"
 #include "wsl/wslapi.h"
@@ -59,10 +60,7 @@ Lines lines_of(const std::string& text) {
 class WslapiAgainstSubstitute : public ::testing::Test {
   protected:
     void SetUp() override {
-        testing::set_environment("WSLSIM_HOME", state_);
-        testing::set_environment("WSLSIM_FAIL", "");
-        testing::set_environment("WSLSIM_REPORT_FLAGS", "");
-        testing::set_environment("WSLSIM_LENIENT", "");
+        testing::use_fresh_substitute(state_);
         write_file(in_folder(base_, "ext4.vhdx"), "");
         write_file(in_folder(state_, "registry.txt"),
                    "[distro]\nname=D%C3%A9bian%F0%9F%98%80\nbase=" + base_ +

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "support/environment.h"
+
+namespace quelp::testing {
+
+// The substitute WSL as a test starts with it: its state in `state_folder`, and none of its
+// settings for tests (no injected failure, no reported flags, no leniency).
+inline void use_fresh_substitute(const std::string& state_folder) {
+    set_environment("WSLSIM_HOME", state_folder);
+    set_environment("WSLSIM_FAIL", "");
+    set_environment("WSLSIM_REPORT_FLAGS", "");
+    set_environment("WSLSIM_LENIENT", "");
+}
+
+}  // namespace quelp::testing
