@@ -66,11 +66,16 @@ std::expected<std::string, Outcome> check_start(const sys::Host& host,
     return std::move(*folder);
 }
 
+// The link to the executable in `folder`: it bears the name the executable was started by.
+std::string link_in(std::string_view folder, std::string_view executable) {
+    return sys::join_path(folder, sys::last_component(executable));
+}
+
 // The link is made, then opened and held until the copy has ended: while it is held, nobody can
 // move another file into its place, so the file that runs is the one checked here.
 Outcome hand_off(const sys::Host& host, const RegisterRequest& request,
                  const std::string& executable, const std::string& destination) {
-    const std::string link = sys::join_path(destination, sys::last_component(executable));
+    const std::string link = link_in(destination, executable);
     if (host.exists(link)) {
         return Outcome::failure("\"" + link + "\" already exists. Please remove it first\n");
     }
@@ -143,8 +148,7 @@ std::expected<void, Outcome> check_hand_off_first(const sys::Host& host,
     if (!folder || sys::same_path(executable_folder, *folder)) {
         return {};
     }
-    const std::string link = sys::join_path(*folder, sys::last_component(executable));
-    if (auto checked = check_start(host, request, link); !checked) {
+    if (auto checked = check_start(host, request, link_in(*folder, executable)); !checked) {
         return std::unexpected(std::move(checked.error()));
     }
     return {};

@@ -17,33 +17,13 @@ constexpr bool is_control(char32_t character) {
     return character < first_printable_character || (character >= 0x7F && character <= 0x9F);
 }
 
-// The escape of a control character, as in a TOML basic string.
-std::string escaped(char32_t control) {
-    switch (control) {
-        case '\b':
-            return "\\b";
-        case '\t':
-            return "\\t";
-        case '\n':
-            return "\\n";
-        case '\f':
-            return "\\f";
-        case '\r':
-            return "\\r";
-        default:
-            break;
-    }
-    constexpr std::string_view hex_digits = "0123456789ABCDEF";
-    return std::string("\\u00") + hex_digits[control >> 4] + hex_digits[control & 0xF];
-}
-
 // `label` with its control characters escaped; everything else, invalid UTF-8 included, as it is.
 std::string with_visible_controls(std::string_view label) {
     std::string visible;
     while (!label.empty()) {
         const CodePoint next = first_code_point(label);
         if (is_control(next.value)) {
-            visible += escaped(next.value);
+            visible += control_escape(next.value);
         } else {
             visible += label.substr(0, next.size);
         }
@@ -79,7 +59,7 @@ std::size_t columns_of(char32_t character) {
 
 // The columns that a character of the label takes once shown: its escape's for a control.
 std::size_t shown_columns_of(char32_t character) {
-    return is_control(character) ? escaped(character).size() : columns_of(character);
+    return is_control(character) ? control_escape(character).size() : columns_of(character);
 }
 
 // The longest start of the label `text` that takes at most `columns` columns once shown, cut

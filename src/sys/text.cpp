@@ -145,4 +145,23 @@ std::string utf8_lossy(std::string_view bytes) {
     return out;
 }
 
+std::string control_escape(char32_t control) {
+    switch (control) {
+        case '\b':
+            return "\\b";
+        case '\t':
+            return "\\t";
+        case '\n':
+            return "\\n";
+        case '\f':
+            return "\\f";
+        case '\r':
+            return "\\r";
+        default:
+            break;
+    }
+    constexpr std::string_view hex_digits = "0123456789ABCDEF";
+    return std::string("\\u00") + hex_digits[(control >> 4) & 0xF] + hex_digits[control & 0xF];
+}
+
 }  // namespace quelp::sys

@@ -41,4 +41,8 @@ struct CodePoint {
 // `bytes` read as UTF-8, every invalid sequence replaced by U+FFFD.
 [[nodiscard]] std::string utf8_lossy(std::string_view bytes);
 
+// The escape of the control character `control` (U+0000 to U+00FF) as a TOML basic string writes
+// it: \b \t \n \f \r, else \u00XX with upper-case digits.
+[[nodiscard]] std::string control_escape(char32_t control);
+
 }  // namespace quelp::sys

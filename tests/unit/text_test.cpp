@@ -98,5 +98,17 @@ TEST(Text, TheReaderRefusesWhatIsNotWellFormed) {
     }
 }
 
+TEST(Text, ControlCharactersEscapeAsInATomlBasicString) {
+    const std::vector<std::pair<char32_t, std::string>> cases = {
+        {0x00, "\\u0000"}, {0x08, "\\b"},     {0x09, "\\t"},     {0x0A, "\\n"},
+        {0x0C, "\\f"},     {0x0D, "\\r"},     {0x1B, "\\u001B"}, {0x1F, "\\u001F"},
+        {0x7F, "\\u007F"}, {0x85, "\\u0085"}, {0x9F, "\\u009F"},
+    };
+    for (const auto& [control, escape] : cases) {
+        SCOPED_TRACE(static_cast<unsigned>(control));
+        EXPECT_EQ(control_escape(control), escape);
+    }
+}
+
 }  // namespace
 }  // namespace quelp::sys

@@ -57,14 +57,22 @@ UniqueHandle open_for_metadata(const std::string& path) {
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
-// The attributes of the object at `path`, links followed; none when they cannot be read.
-std::optional<DWORD> attributes_of(const std::string& path) {
-    const UniqueHandle file = open_for_metadata(path);
+// The metadata of an open file: its attributes, its volume's serial number, its index there.
+std::optional<BY_HANDLE_FILE_INFORMATION> information_of(HANDLE file) {
     BY_HANDLE_FILE_INFORMATION information{};
-    if (file == nullptr || !::GetFileInformationByHandle(file.get(), &information)) {
+    if (file == nullptr || !::GetFileInformationByHandle(file, &information)) {
         return std::nullopt;
     }
-    return information.dwFileAttributes;
+    return information;
+}
+
+// The attributes of the object at `path`, links followed; none when they cannot be read.
+std::optional<DWORD> attributes_of(const std::string& path) {
+    const auto information = information_of(open_for_metadata(path).get());
+    if (!information) {
+        return std::nullopt;
+    }
+    return information->dwFileAttributes;
 }
 
 bool is_of_kind(const std::string& path, FileKind kind) {
@@ -117,12 +125,12 @@ struct FileId {
 };
 
 std::optional<FileId> file_id(HANDLE file) {
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (!::GetFileInformationByHandle(file, &information)) {
+    const auto information = information_of(file);
+    if (!information) {
         return std::nullopt;
     }
-    return FileId{information.dwVolumeSerialNumber,
-                  (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+    return FileId{information->dwVolumeSerialNumber,
+                  (std::uint64_t{information->nFileIndexHigh} << 32) | information->nFileIndexLow};
 }
 
 class HeldHandle final : public HeldFile {
@@ -135,8 +143,7 @@ class HeldHandle final : public HeldFile {
         if (!held || !executable) {
             return false;
         }
-        const UniqueHandle running = open_for_metadata(*executable);
-        return running != nullptr && file_id(running.get()) == held;
+        return file_id(open_for_metadata(*executable).get()) == held;
     }
 
   private:
