@@ -12,7 +12,7 @@
 #                 committed sources (RELEASE_ALLOW_DIRTY=1 takes them as they are); signed when
 #                 SIGN_PKCS12 and SIGN_PASSWORD_FILE are given (SIGN_TIMESTAMP_URL adds a time
 #                 stamp), with winget and Scoop manifests when RELEASE_URL is given (see
-#                 cmake/release)
+#                 scripts/release)
 
 PACKAGES := cmake ninja-build g++ googletest libgtest-dev libgmock-dev libtomlplusplus-dev \
             g++-mingw-w64-x86-64-win32 g++-mingw-w64-x86-64-posix wine wine64 valgrind
@@ -31,7 +31,7 @@ FUZZ_SECONDS ?= 60
         windows-tests
 
 packages:
-	@cmake/install-packages $(PACKAGES)
+	@scripts/install-packages $(PACKAGES)
 
 native: packages
 	cmake --preset native
@@ -56,7 +56,7 @@ build: native windows windows-tests
 # Windows executable end to end and runs every native process under valgrind, comes last and ends
 # with CTest's summary.
 test: build native-asan
-	@cmake/install-packages $(TEST_PACKAGES)
+	@scripts/install-packages $(TEST_PACKAGES)
 	ctest --preset windows-tests -j $$(nproc)
 	ctest --preset windows
 	ctest --preset native-asan -j $$(nproc) -E '^(e2e[.]wine|wine|release|bench|readme)[.]'
@@ -65,28 +65,28 @@ test: build native-asan
 demo: packages
 	cmake --preset windows
 	cmake --build --preset windows --target quelp wslapi
-	@cmake/demo build/windows
+	@scripts/demo build/windows
 
 fuzz: packages
-	@cmake/install-packages $(FUZZ_PACKAGES)
+	@scripts/install-packages $(FUZZ_PACKAGES)
 	cmake --preset fuzz
 	cmake --build --preset fuzz --target parser_fuzzer report_fuzzer
 	tests/fuzz/run build/fuzz $(FUZZ_SECONDS)
 
 bench: build
-	@cmake/install-packages $(BENCH_PACKAGES)
+	@scripts/install-packages $(BENCH_PACKAGES)
 	bench/scripts/run
 
 # make passes the variables of its command line (SIGN_PKCS12, SIGN_PASSWORD_FILE,
-# SIGN_TIMESTAMP_URL, RELEASE_URL, RELEASE_HOMEPAGE, RELEASE_ALLOW_DIRTY) to cmake/release in its
+# SIGN_TIMESTAMP_URL, RELEASE_URL, RELEASE_HOMEPAGE, RELEASE_ALLOW_DIRTY) to scripts/release in its
 # environment.
 release: packages
-	@cmake/install-packages $(RELEASE_PACKAGES)
-	cmake/release
+	@scripts/install-packages $(RELEASE_PACKAGES)
+	scripts/release
 
 lint: packages
-	@cmake/install-packages $(LINT_PACKAGES)
+	@scripts/install-packages $(LINT_PACKAGES)
 	cmake --preset native
 	cmake --preset windows
-	cmake/lint build/native build/windows
-	cmake/lint-workflows
+	scripts/lint build/native build/windows
+	scripts/lint-workflows

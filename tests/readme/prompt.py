@@ -50,12 +50,12 @@ def batch_line(command):
 
 
 class WinePrompt:
-    def __init__(self, work, cmake_folder, user_path):
-        """WORK is the folder that holds the prompt's world, made afresh by start; CMAKE_FOLDER
+    def __init__(self, work, scripts_folder, user_path):
+        """WORK is the folder that holds the prompt's world, made afresh by start; SCRIPTS_FOLDER
         holds make-wine-prefix and stop-wine-prefixes; USER_PATH is the folder the user put on
         PATH, as a prompt would expand it."""
         self.work = Path(work)
-        self.cmake_folder = Path(cmake_folder)
+        self.scripts_folder = Path(scripts_folder)
         self.user_path = user_path
         self.prefix = self.work / "wine-prefix"
         self.scratch = self.work / "scratch"
@@ -76,7 +76,7 @@ class WinePrompt:
         for folder in self.made:
             shutil.rmtree(folder, ignore_errors=True)
             folder.mkdir(parents=True)
-        self._call([self.cmake_folder / "make-wine-prefix", self.prefix, *system_dlls])
+        self._call([self.scripts_folder / "make-wine-prefix", self.prefix, *system_dlls])
         self._unlink_user_folders()
         self.folder = self.path_on_c(self.expanded("%USERPROFILE%"))
 
@@ -92,7 +92,7 @@ class WinePrompt:
 
     def stop(self):
         """Stops the prefix's Wine server and with it the services it started."""
-        self._call([self.cmake_folder / "stop-wine-prefixes", self.prefix])
+        self._call([self.scripts_folder / "stop-wine-prefixes", self.prefix])
 
     def run(self, command):
         """What the console shows for COMMAND, typed at the prompt: the bytes of its standard

@@ -35,7 +35,7 @@ class BatchLineTest(unittest.TestCase):
 class WinePromptTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.prompt = WinePrompt(settings["work"], Path(__file__).resolve().parents[2] / "cmake",
+        cls.prompt = WinePrompt(settings["work"], Path(__file__).resolve().parents[2] / "scripts",
                                 HELPERS)
         cls.addClassCleanup(cls.prompt.stop)
         cls.prompt.start([])
