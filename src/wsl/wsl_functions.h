@@ -17,11 +17,12 @@
 // when the function cannot be found. Texts are null-terminated UTF-16 (char16_t has the layout of
 // the system's wide character). All use the calling convention of the Windows API. HRESULTs are
 // 0 for success; BOOLs are non-zero for true.
-#define QUELP_FOUND_FUNCTION(result, function, parameters, operation_name) \
-    struct function {                                                      \
-        using Type = result(QUELP_WINAPI*) parameters;                     \
-        static constexpr const char* export_name = #function;              \
-        static constexpr std::string_view operation = operation_name;      \
+// `parameters` is the parameter list with its parentheses, as a declaration writes it.
+#define QUELP_FOUND_FUNCTION(result, function, parameters, operation_name)                      \
+    struct function {                                                                           \
+        using Type = result(QUELP_WINAPI*) parameters; /* NOLINT(bugprone-macro-parentheses) */ \
+        static constexpr const char* export_name = #function;                                   \
+        static constexpr std::string_view operation = operation_name;                           \
     }
 
 namespace quelp::wsl::functions {
