@@ -12,11 +12,12 @@
 // The functions that the binding finds by name at run time: the six of wslapi and CoTaskMemFree
 // of ole32. Each has one row, and its name is the row's one token: a type that gives the
 // function's pointer type (`Type`, the result and parameters of its declaration in <wslapi.h> or
-// <combaseapi.h>, in types of the same layout), the name it is exported under (`export_name`) and
-// the binding's operation that calls it (`operation`), which names the operation in the message
-// when the function cannot be found. Texts are null-terminated UTF-16 (char16_t has the layout of
-// the system's wide character). All use the calling convention of the Windows API. HRESULTs are
-// 0 for success; BOOLs are non-zero for true.
+// <combaseapi.h>, in types of the same layout, which the Windows build checks against those
+// headers), the name it is exported under (`export_name`) and the binding's operation that calls
+// it (`operation`), which names the operation in the message when the function cannot be found.
+// Texts are null-terminated UTF-16 (char16_t has the layout of the system's wide character). All
+// use the calling convention of the Windows API. HRESULTs are 0 for success; BOOLs are non-zero
+// for true.
 // `parameters` is the parameter list with its parentheses, as a declaration writes it.
 #define QUELP_FOUND_FUNCTION(result, function, parameters, operation_name)                      \
     struct function {                                                                           \
