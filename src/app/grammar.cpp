@@ -257,7 +257,7 @@ std::expected<commands::Request, Outcome> read_request(
         return std::unexpected(Outcome::silent());
     }
     if (auto refusal = cli::refuse_non_unicode(*arguments)) {
-        return std::unexpected(outcome_of(*refusal));
+        return std::unexpected(parse_outcome(*refusal));
     }
     const auto chosen =
         std::ranges::find(subcommands, parsed->subcommand_name(),

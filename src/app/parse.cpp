@@ -25,12 +25,12 @@ std::expected<cli::ParsedArgs, Outcome> parse_command_line(
     const std::string_view run_name = words.empty() ? "" : sys::last_component(words.front().text);
     auto parsed = cli::parse(program, run_name, words_after_program_path(words));
     if (!parsed) {
-        return std::unexpected(outcome_of(parsed.error()));
+        return std::unexpected(parse_outcome(parsed.error()));
     }
     return std::move(*parsed);
 }
 
-Outcome outcome_of(const cli::ParseEnd& end) {
+Outcome parse_outcome(const cli::ParseEnd& end) {
     return {
         .text = end.text,
         .stream = end.stream == cli::Stream::output ? sys::Stream::output : sys::Stream::error,

@@ -19,6 +19,6 @@ namespace quelp::app {
     const cli::Command& program, std::span<const sys::CommandLineWord> words);
 
 // The outcome that writes what the parse ended with.
-Outcome outcome_of(const cli::ParseEnd& end);
+Outcome parse_outcome(const cli::ParseEnd& end);
 
 }  // namespace quelp::app
