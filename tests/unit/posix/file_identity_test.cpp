@@ -16,7 +16,7 @@ struct stat status(dev_t device, ino_t inode) {
     return s;
 }
 
-TEST(FileIdentity, IsTheSameFileOnlyForOneInodeOnOneDevice) {
+TEST(PosixFileIdentity, IsTheSameFileOnlyForOneInodeOnOneDevice) {
     struct Case {
         const char* what;
         struct stat a;
