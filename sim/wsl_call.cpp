@@ -1,6 +1,7 @@
 #include "wsl_call.h"
 
 #include "fault_injection.h"
+#include "platform.h"
 #include "sys/text.h"
 
 namespace quelp::sim {
@@ -13,6 +14,11 @@ std::expected<StateFolder, HResult> begin_call(std::initializer_list<std::string
     std::optional<StateFolder> state = StateFolder::open();
     if (!state || !state->log_call(call)) {
         return std::unexpected(hresult::unexpected);
+    }
+    if (const std::optional<std::string> library = library_to_load()) {
+        if (!state->log_call({"LoadLibrary", *library, load_library_by_name(*library)})) {
+            return std::unexpected(hresult::unexpected);
+        }
     }
     if (const std::optional<HResult> failure = injected_failure(*call.begin())) {
         return std::unexpected(*failure);
