@@ -194,7 +194,7 @@ std::string load_library_by_name(const std::string& name) {
     }
     link_map* map = nullptr;
     std::string path;
-    if (::dlinfo(library, RTLD_DI_LINKMAP, &map) == 0 && map != nullptr) {
+    if (::dlinfo(library, RTLD_DI_LINKMAP, static_cast<void*>(&map)) == 0 && map != nullptr) {
         path = map->l_name;
     }
     ::dlclose(library);
