@@ -98,7 +98,8 @@ std::expected<std::string, WorkingFolderTooLong> SystemHost::child_working_folde
         case ChildFolder::inherited:
             return "";
         case ChildFolder::short_form:
-            return from_wide(*short_form).value_or("");
+            return short_form.and_then([](const std::wstring& form) { return from_wide(form); })
+                .value_or("");
         case ChildFolder::too_long:
             break;
     }
