@@ -62,6 +62,10 @@ std::chrono::milliseconds registration_delay() {
     return std::chrono::milliseconds(milliseconds.value_or(0));
 }
 
+std::optional<std::string> library_to_load() {
+    return environment_variable("WSLSIM_LOAD_LIBRARY");
+}
+
 bool lenient() {
     return environment_variable("WSLSIM_LENIENT") == "1";
 }

@@ -40,6 +40,11 @@ bool create_empty_file(const std::string& path);
 // True when the file is gone afterwards, also when there was none.
 bool remove_file(const std::string& path);
 
+// Loads the library `name` by its bare name, searched for as the system searches for a library
+// that a system library loads, and releases it again: the full path of the file that was
+// loaded, empty when none was.
+std::string load_library_by_name(const std::string& name);
+
 // Writes the bytes whole to the process's standard output.
 void write_standard_output(std::string_view bytes);
 

@@ -1,4 +1,6 @@
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -183,6 +185,20 @@ bool create_empty_file(const std::string& path) {
 
 bool remove_file(const std::string& path) {
     return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+std::string load_library_by_name(const std::string& name) {
+    void* library = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        return std::string();
+    }
+    link_map* map = nullptr;
+    std::string path;
+    if (::dlinfo(library, RTLD_DI_LINKMAP, static_cast<void*>(&map)) == 0 && map != nullptr) {
+        path = map->l_name;
+    }
+    ::dlclose(library);
+    return path;
 }
 
 void write_standard_output(std::string_view bytes) {

@@ -210,6 +210,20 @@ bool remove_file(const std::string& path) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
+std::string load_library_by_name(const std::string& name) {
+    DWORD previous_mode = 0;
+    ::SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previous_mode);
+    const HMODULE library = ::LoadLibraryW(to_wide(name).c_str());
+    ::SetThreadErrorMode(previous_mode, nullptr);
+    if (library == nullptr) {
+        return std::string();
+    }
+    std::wstring path(32768, L'\0');
+    path.resize(::GetModuleFileNameW(library, path.data(), static_cast<DWORD>(path.size())));
+    ::FreeLibrary(library);
+    return from_wide(path);
+}
+
 void write_standard_output(std::string_view bytes) {
     write_all(::GetStdHandle(STD_OUTPUT_HANDLE), bytes);
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "fault_injection.h"
+#include "platform.h"
 #include "sys/text.h"
 
 namespace quelp::sim {
@@ -15,6 +16,11 @@ std::expected<StateFolder, HResult> begin_call(std::initializer_list<std::string
     std::optional<StateFolder> state = StateFolder::open();
     if (!state || !state->log_call(call)) {
         return std::unexpected(hresult::unexpected);
+    }
+    if (const std::optional<std::string> library = library_to_load()) {
+        if (!state->log_call({"LoadLibrary", *library, load_library_by_name(*library)})) {
+            return std::unexpected(hresult::unexpected);
+        }
     }
     if (const std::optional<HResult> failure = injected_failure(*call.begin())) {
         return std::unexpected(*failure);

@@ -17,8 +17,9 @@ namespace quelp::sim {
 std::string argument_text(const char16_t* argument);
 
 // Opens the state folder and logs the call, `call` being the function's name followed by its
-// arguments. A failure injected for the function, or a state folder that cannot be used, is the
-// HRESULT the function returns without doing anything more. Faulted calls are logged too.
+// arguments; with WSLSIM_LOAD_LIBRARY, loads that library and logs what was loaded. A failure
+// injected for the function, or a state folder that cannot be used, is the HRESULT the function
+// returns without doing anything more. Faulted calls are logged too.
 std::expected<StateFolder, HResult> begin_call(std::initializer_list<std::string_view> call);
 
 // The registry as read, and in it the distro that a call names.

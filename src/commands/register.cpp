@@ -71,8 +71,27 @@ std::string link_in(std::string_view folder, std::string_view executable) {
     return sys::join_path(folder, sys::last_component(executable));
 }
 
-// The link is made, then opened and held until the copy has ended: while it is held, nobody can
-// move another file into its place, so the file that runs is the one checked here.
+// Whether the held file is the link just made at `link`: the running executable, and found at
+// that path. A folder on the way that was swapped for a junction or a symbolic link before the
+// hold shows as a final path elsewhere, even where the junction leads to this very program: the
+// copy is started by its path, looked up again, and the junction could be pointed elsewhere by
+// then. Where the volume cannot name itself, the final path is the link path as given, and the
+// identity alone decides. Paths compare as names stored by the file system, case included: a
+// case-sensitive folder may hold a namesake in other letters.
+std::expected<bool, sys::Fault> is_link_made(const sys::HeldFile& held, const std::string& link) {
+    if (!held.is_running_executable()) {
+        return false;
+    }
+    const auto found = held.final_path();
+    if (!found) {
+        return std::unexpected(found.error());
+    }
+    return sys::same_path(*found, link);
+}
+
+// The link is made, then opened and held until the copy has ended: while it is held, Windows
+// lets nobody move another file into its place or rename a folder above it, so the file that
+// runs is the one checked here.
 Outcome hand_off(const sys::Host& host, const RegisterRequest& request,
                  const std::string& executable, const std::string& destination) {
     const std::string link = link_in(destination, executable);
@@ -98,7 +117,11 @@ Outcome hand_off(const sys::Host& host, const RegisterRequest& request,
     if (!held) {
         return internal_fault(held.error());
     }
-    if (!(*held)->is_running_executable()) {
+    const auto is_link = is_link_made(**held, link);
+    if (!is_link) {
+        return internal_fault(is_link.error());
+    }
+    if (!*is_link) {
         return Outcome::failure("\"" + link +
                                 "\" is not this program: another file took the place of the " +
                                 "link just made there, so it was not run\n");

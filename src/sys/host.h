@@ -23,8 +23,12 @@ class HeldFile {
     virtual ~HeldFile() = default;
 
     // True when the held file is the running executable, by whatever name: the same file on
-    // the same volume.
+    // the same volume, told apart by an identity that the system can vouch for.
     [[nodiscard]] virtual bool is_running_executable() const = 0;
+
+    // Where the held file is: its final path, read as canonical_path reads one (on a volume
+    // that cannot name itself, the full path it was held by).
+    [[nodiscard]] virtual std::expected<std::string, Fault> final_path() const = 0;
 };
 
 // This process's working folder is longer than the system starts a program in, and has no

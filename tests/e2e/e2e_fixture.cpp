@@ -147,4 +147,11 @@ std::string E2eFixture::link_seen(const std::filesystem::path& folder) const {
     return quelp.canonical_seen(folder) + (quelp.under_wine() ? "\\" : "/") + quelp.program_name();
 }
 
+std::filesystem::path E2eFixture::copy_program_to(const std::filesystem::path& folder) const {
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path copy = folder / quelp.program_name();
+    std::filesystem::copy_file(quelp.program(), copy);
+    return copy;
+}
+
 }  // namespace quelp::e2e

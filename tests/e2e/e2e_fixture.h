@@ -43,6 +43,10 @@ class E2eFixture : public ::testing::Test {
     // The link path that register reports, for the existing folder `folder`.
     std::string link_seen(const std::filesystem::path& folder) const;
 
+    // A copy of the program under test in `folder` (made when missing), to run from there:
+    // QuelpRun::program.
+    std::filesystem::path copy_program_to(const std::filesystem::path& folder) const;
+
     std::filesystem::path state_;
     std::filesystem::path work_;
     // Whether this test's runs ask the substitute to accept what WSL refuses, for a test that

@@ -203,10 +203,13 @@ TEST_F(Register, AProgramStartedFromInsideTheDestinationRegistersDirectly) {
 
 // Windows starts no program from a command line of more than 32766 characters, and Wine cuts
 // one short: the copy would register a name cut short. Such a line is refused before the
-// destination is made; one of exactly 32766 characters reaches the copy whole.
+// destination is made; one of exactly 32766 characters reaches the copy whole. The program runs
+// from a copy beside the destination: its own command line, which begins with its path, is then
+// no longer than the copy's, wherever the checkout lies.
 TEST_F(Register, ACommandLineForTheCopyLongerThanWindowsAllowsIsRefusedBeforeAnythingIsMade) {
     const fs::path archive = make_archive("rootfs.tar.gz");
     const fs::path destination = work_ / "distro";
+    const fs::path program = copy_program_to(work_);
     const std::string separator = quelp.under_wine() ? "\\" : "/";
     const std::string link =
         quelp.canonical_seen(work_) + separator + "distro" + separator + quelp.program_name();
@@ -219,16 +222,22 @@ TEST_F(Register, ACommandLineForTheCopyLongerThanWindowsAllowsIsRefusedBeforeAny
         fixed += 1 + argument.size();
     }
 
-    arguments[1] = std::string(32767 - fixed, 'A');
-    const RunResult refused = run_with(arguments, {{"WSLSIM_LENIENT", "1"}});
+    const auto run_with_line_of = [&](std::size_t length) {
+        arguments[1] = std::string(length - fixed, 'A');
+        QuelpRun longest = run_here(arguments);
+        longest.program = program;
+        longest.lenient_wsl = true;
+        return quelp.run(longest);
+    };
+
+    const RunResult refused = run_with_line_of(32767);
     EXPECT_EQ(refused.error, "Error: the command line for the copy in \"" +
                                  quelp.path_seen(destination) +
                                  "\" would be 32767 characters long; Windows allows 32766\n");
     EXPECT_EQ(refused.status, 1);
     EXPECT_FALSE(fs::exists(destination));
 
-    arguments[1] = std::string(32766 - fixed, 'A');
-    const RunResult whole = run_with(arguments, {{"WSLSIM_LENIENT", "1"}});
+    const RunResult whole = run_with_line_of(32766);
     EXPECT_EQ(whole.error, "");
     EXPECT_EQ(whole.status, 0);
     EXPECT_NE(registry().find("name=" + arguments[1] + "\n"), std::string::npos);

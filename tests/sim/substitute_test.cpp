@@ -15,6 +15,7 @@
 #include "support/environment.h"
 #include "sys/host.h"
 #include "sys/library.h"
+#include "sys/path.h"
 #include "sys/text.h"
 
 namespace quelp {
@@ -681,6 +682,33 @@ TEST_F(Substitute, ReportFlagsReplacesTheStoredFlagsInTheReportOnly) {
         EXPECT_EQ(configuration.flags, c.reported);
     }
     EXPECT_EQ(registry(), setup);
+}
+
+TEST_F(Substitute, LoadLibraryLoadsTheLibraryByItsBareNameAndLogsWhichFileItWas) {
+    // The substitute itself, where the system looks for a library that it loads.
+    const bool on_windows = sys::system_host().executable_path().value().ends_with(".exe");
+    const std::string substitute = on_windows ? "wslapi.dll" : "libwslapi.so";
+    struct Case {
+        std::string name;
+        std::string loaded;  // the last component of what was loaded; empty: nothing
+    };
+    const std::vector<Case> cases = {
+        {substitute, substitute},
+        {"quelp_no_such_library", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_call_log();
+        testing::set_environment("WSLSIM_LOAD_LIBRARY", c.name);
+        EXPECT_EQ(is_registered(u"Debian"), 0);
+        const std::string log = call_log();
+        const std::string start =
+            "WslIsDistributionRegistered\tDebian\nLoadLibrary\t" + c.name + "\t";
+        ASSERT_TRUE(log.starts_with(start) && log.ends_with("\n")) << log;
+        const std::string path = log.substr(start.size(), log.size() - start.size() - 1);
+        EXPECT_EQ(sys::last_component(path), c.loaded) << path;
+        EXPECT_EQ(path.empty(), c.loaded.empty()) << path;
+    }
 }
 
 TEST_F(Substitute, LaunchWritesOneLineAndEndsWithTheCodeOfExitN) {

@@ -16,6 +16,12 @@ std::string make_temporary_folder();
 // A new, empty folder with a name of its own in `parent`.
 std::string make_unique_folder(const std::string& parent);
 
+// Makes `link` a symbolic link to the folder `target`; false when no link stands there
+// afterwards (Windows lets only some users make one; Wine reports success and makes none).
+bool make_folder_link(const std::string& target, const std::string& link);
+// Removes the link, leaving the folder that it leads to as it is.
+void remove_folder_link(const std::string& link);
+
 // The path of a program built beside the unit tests, such as "echo_arguments" or "quelp".
 std::string program_beside_tests(const std::string& name);
 

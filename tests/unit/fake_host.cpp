@@ -16,6 +16,12 @@ class LoggedHeldFile final : public sys::HeldFile {
         return !host_.held_file_is_another;
     }
 
+    // Found where the host's canonical form of the path it was held by says.
+    std::expected<std::string, sys::Fault> final_path() const override {
+        host_.log.push_back("locate " + path_);
+        return host_.canonical_path(path_);
+    }
+
   private:
     const FakeHost& host_;
     std::string path_;

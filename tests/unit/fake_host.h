@@ -34,14 +34,15 @@ class FakeHost final : public sys::Host {
     std::optional<sys::Fault> run_fault;
     std::uint32_t exit_code = 0;  // what a program that runs ends with
     // Holding a file fails with this fault; a held file is another than the running executable.
+    // A held file is found at the canonical form of the path it was held by (see above).
     std::optional<sys::Fault> hold_fault;
     bool held_file_is_another = false;
     // The working folder that a program is started in (empty: this one), or why none can be.
     std::expected<std::string, sys::WorkingFolderTooLong> working_folder_for_child = "";
 
     // What was done, in order: "mkdir D", "link EXISTING LINK", "hold PATH", "check PATH" (is it
-    // the running executable), "run PATH [ARGUMENT]... [in FOLDER]" with each argument in
-    // brackets, "release PATH".
+    // the running executable), "locate PATH" (where is it), "run PATH [ARGUMENT]... [in FOLDER]"
+    // with each argument in brackets, "release PATH".
     mutable std::vector<std::string> log;
 
     bool exists(const std::string& path) const override;

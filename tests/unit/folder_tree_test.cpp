@@ -21,6 +21,8 @@ struct World {
     // Made by another process as soon as it can be, just before this one tries.
     std::set<std::string> made_by_another = {};
     std::set<std::string> files = {};
+    // The working folder, which a relative name has above it, was removed.
+    bool working_folder_removed = false;
     std::vector<std::string> tried = {};
 };
 World world;
@@ -28,7 +30,10 @@ World world;
 std::expected<void, CreateFolderFailure> create(const std::string& path) {
     world.tried.push_back(path);
     const auto parent = parent_folder(path);
-    if (!parent || !(parent->empty() || world.folders.contains(std::string(*parent)))) {
+    const bool parent_exists =
+        parent && (parent->empty() ? !world.working_folder_removed
+                                   : world.folders.contains(std::string(*parent)));
+    if (!parent_exists) {
         return std::unexpected(CreateFolderFailure{not_found, true});
     }
     if (world.made_by_another.erase(path) != 0) {
@@ -80,6 +85,11 @@ TEST(FolderTree, WalksUpToWhatExistsThenCreatesGoingDownAcceptingWhatAnotherProc
          "failed to create whole tree",
          {"/x/y", "/x", "/"}},
         {"the empty path", {}, "", "failed to create whole tree", {}},
+        {"the working folder was removed: the system says why",
+         {.working_folder_removed = true},
+         "a/b",
+         system_error_text(not_found),
+         {"a/b", "a", "a"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.situation);

@@ -33,8 +33,13 @@ const std::string hand_off =
     "run " + link + " [register] [Alpine] [-s] [" + source + "] [--dest] [" + destination + "]";
 const Lines only_the_query = {"WslIsDistributionRegistered(\"Alpine\")"};
 // The link made, held and checked; its release comes after the copy has ended.
-const Lines made_and_held = {"link " + executable + " " + link, "hold " + link, "check " + link};
+const Lines made_and_held = {"link " + executable + " " + link, "hold " + link, "check " + link,
+                             "locate " + link};
 const std::string released = "release " + link;
+const std::string not_this_program =
+    "\"" + link +
+    "\" is not this program: another file took the place of the link just made there, so it was "
+    "not run\n";
 
 Lines concat(std::initializer_list<Lines> parts) {
     Lines all;
@@ -127,11 +132,22 @@ const std::vector<Case> cases = {
      "Error: internal fault: CreateFileW: " + sys::system_error_text(32) + "\n", 1,
      Lines{"mkdir " + destination, "link " + executable + " " + link}},
     {"another file took the place of the link",
-     [](FakeHost& host, testing::FakeWsl&) { host.held_file_is_another = true; },
-     "\"" + link +
-         "\" is not this program: another file took the place of the link just made there, so it "
-         "was not run\n",
-     1, concat({{"mkdir " + destination}, made_and_held, {released}})},
+     [](FakeHost& host, testing::FakeWsl&) { host.held_file_is_another = true; }, not_this_program,
+     1,
+     concat({{"mkdir " + destination},
+             {"link " + executable + " " + link, "hold " + link, "check " + link, released}})},
+    {"the link's path leads elsewhere: a folder on the way was swapped for a junction",
+     [](FakeHost& host, testing::FakeWsl&) { host.canonical[link] = "C:/programs/quelp.exe"; },
+     not_this_program, 1, concat({{"mkdir " + destination}, made_and_held, {released}})},
+    {"the link's path names it in other letters",
+     [](FakeHost& host, testing::FakeWsl&) {
+         host.canonical[link] = "C:/work/distros/alpine/QUELP.EXE";
+     },
+     not_this_program, 1, concat({{"mkdir " + destination}, made_and_held, {released}})},
+    {"where the held link is cannot be read",
+     [](FakeHost& host, testing::FakeWsl&) { host.path_faults.emplace(link, denied); },
+     "Error: internal fault: GetFinalPathNameByHandleW: " + sys::system_error_text(5) + "\n", 1,
+     concat({{"mkdir " + destination}, made_and_held, {released}})},
     {"the working folder is too long for the copy, in every form",
      [](FakeHost& host, testing::FakeWsl&) {
          host.working_folder_for_child = std::unexpected(sys::WorkingFolderTooLong{300, 258});
@@ -238,7 +254,7 @@ TEST_F(Register, RefusesACommandLineForTheCopyLongerThanWindowsAllowsBeforeMakin
         if (name_length == longest_name) {
             EXPECT_EQ(run.error, "");
             EXPECT_EQ(run.status, 0);
-            EXPECT_EQ(host.log.size(), 6u);
+            EXPECT_EQ(host.log.size(), 7u);
         } else {
             EXPECT_EQ(run.error,
                       "Error: the command line for the copy in \"distros/alpine\" would be 32767 "

@@ -6,9 +6,11 @@
 
 #include <cerrno>
 #include <memory>
+#include <string>
 
 #include "sys/error_text.h"
 #include "sys/folder_tree.h"
+#include "sys/posix/file_identity.h"
 #include "sys/system_host.h"
 
 namespace quelp::sys {
@@ -16,6 +18,22 @@ namespace {
 
 bool stat_following_links(const std::string& path, struct stat& status) {
     return ::stat(path.c_str(), &status) == 0;
+}
+
+// The target of the symbolic link at `path`, read whole.
+std::expected<std::string, Fault> read_link(const std::string& path) {
+    std::string buffer(PATH_MAX, '\0');
+    for (;;) {
+        const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
+        if (length < 0) {
+            return std::unexpected(Fault{"readlink " + path, static_cast<std::uint32_t>(errno)});
+        }
+        if (static_cast<std::size_t>(length) < buffer.size()) {
+            buffer.resize(static_cast<std::size_t>(length));
+            return buffer;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
 }
 
 class HeldDescriptor final : public HeldFile {
@@ -30,8 +48,12 @@ class HeldDescriptor final : public HeldFile {
         struct stat running {};
         const auto executable = system_host().executable_path();
         return ::fstat(descriptor_, &held) == 0 && executable &&
-               stat_following_links(*executable, running) && held.st_dev == running.st_dev &&
-               held.st_ino == running.st_ino;
+               stat_following_links(*executable, running) && same_file(held, running);
+    }
+
+    // The system names an open file's path in /proc/self/fd, links resolved, as realpath does.
+    std::expected<std::string, Fault> final_path() const override {
+        return read_link("/proc/self/fd/" + std::to_string(descriptor_));
     }
 
   private:
@@ -82,19 +104,7 @@ std::expected<std::string, Fault> SystemHost::canonical_path(const std::string& 
 }
 
 std::expected<std::string, Fault> SystemHost::executable_path() const {
-    std::string buffer(PATH_MAX, '\0');
-    for (;;) {
-        const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-        if (length < 0) {
-            return std::unexpected(
-                Fault{"readlink /proc/self/exe", static_cast<std::uint32_t>(errno)});
-        }
-        if (static_cast<std::size_t>(length) < buffer.size()) {
-            buffer.resize(static_cast<std::size_t>(length));
-            return buffer;
-        }
-        buffer.resize(buffer.size() * 2);
-    }
+    return read_link("/proc/self/exe");
 }
 
 std::expected<void, Error> SystemHost::create_hard_link(const std::string& existing,

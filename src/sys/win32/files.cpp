@@ -1,8 +1,9 @@
 #include <windows.h>
 
-#include <cstdint>
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "sys/error_text.h"
@@ -10,6 +11,7 @@
 #include "sys/system_host.h"
 #include "sys/win32/handle.h"
 #include "sys/win32/read_growing.h"
+#include "sys/win32/rules/file_identity.h"
 #include "sys/win32/rules/file_kind.h"
 #include "sys/win32/rules/final_path_fallback.h"
 #include "sys/win32/rules/path_forms.h"
@@ -57,7 +59,7 @@ UniqueHandle open_for_metadata(const std::string& path) {
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
-// The metadata of an open file: its attributes, its volume's serial number, its index there.
+// The metadata of an open file.
 std::optional<BY_HANDLE_FILE_INFORMATION> information_of(HANDLE file) {
     BY_HANDLE_FILE_INFORMATION information{};
     if (file == nullptr || !::GetFileInformationByHandle(file, &information)) {
@@ -117,39 +119,6 @@ std::optional<std::wstring> final_path_from_parts(HANDLE file, const std::string
     return as_wide(extended_length_path(as_utf16(volume))) + std::wstring(on_volume);
 }
 
-// A file by its identity: the serial number of its volume and its index there.
-struct FileId {
-    DWORD volume;
-    std::uint64_t index;
-    bool operator==(const FileId&) const = default;
-};
-
-std::optional<FileId> file_id(HANDLE file) {
-    const auto information = information_of(file);
-    if (!information) {
-        return std::nullopt;
-    }
-    return FileId{information->dwVolumeSerialNumber,
-                  (std::uint64_t{information->nFileIndexHigh} << 32) | information->nFileIndexLow};
-}
-
-class HeldHandle final : public HeldFile {
-  public:
-    explicit HeldHandle(UniqueHandle file) : file_(std::move(file)) {}
-
-    bool is_running_executable() const override {
-        const auto held = file_id(file_.get());
-        const auto executable = system_host().executable_path();
-        if (!held || !executable) {
-            return false;
-        }
-        return file_id(open_for_metadata(*executable).get()) == held;
-    }
-
-  private:
-    UniqueHandle file_;
-};
-
 std::expected<std::string, Fault> text_of(const std::wstring& path) {
     auto text = from_wide(path);
     if (!text) {
@@ -157,6 +126,61 @@ std::expected<std::string, Fault> text_of(const std::wstring& path) {
     }
     return *text;
 }
+
+// The final path of `file`, which was opened by `path`.
+std::expected<std::string, Fault> final_path_of(HANDLE file, const std::string& path) {
+    auto final_path = read_growing([&](wchar_t* buffer, DWORD size) {
+        return ::GetFinalPathNameByHandleW(file, buffer, size, 0);
+    });
+    if (!final_path) {
+        // On a volume that cannot name itself, the full path as opened, its links left as they
+        // are: the system cannot say where they lead there.
+        final_path = final_path_fallback(::GetLastError()) == FinalPathFallback::from_parts
+                         ? final_path_from_parts(file, path)
+                         : full_path_as(path, extended_length_path);
+    }
+    if (!final_path) {
+        return std::unexpected(Fault{"GetFinalPathNameByHandleW", ::GetLastError()});
+    }
+    return text_of(*final_path);
+}
+
+static_assert(sizeof(FILE_ID_128::Identifier) == std::tuple_size_v<decltype(FileIdentity::id)>);
+
+std::optional<FileIdentity> identity_of(HANDLE file) {
+    FILE_ID_INFO information{};
+    if (file == nullptr ||
+        !::GetFileInformationByHandleEx(file, FileIdInfo, &information, sizeof information)) {
+        return std::nullopt;
+    }
+    FileIdentity identity{.volume = information.VolumeSerialNumber, .id = {}};
+    std::ranges::copy(information.FileId.Identifier, identity.id.begin());
+    return identity;
+}
+
+class HeldHandle final : public HeldFile {
+  public:
+    HeldHandle(UniqueHandle file, std::string path)
+        : file_(std::move(file)), path_(std::move(path)) {}
+
+    bool is_running_executable() const override {
+        const auto held = identity_of(file_.get());
+        const auto executable = system_host().executable_path();
+        if (!held || !executable) {
+            return false;
+        }
+        const auto running = identity_of(open_for_metadata(*executable).get());
+        return running && same_file(*held, *running);
+    }
+
+    std::expected<std::string, Fault> final_path() const override {
+        return final_path_of(file_.get(), path_);
+    }
+
+  private:
+    UniqueHandle file_;
+    std::string path_;
+};
 
 }  // namespace
 
@@ -181,20 +205,7 @@ std::expected<std::string, Fault> SystemHost::canonical_path(const std::string& 
     if (file == nullptr) {
         return std::unexpected(Fault{"CreateFileW", ::GetLastError()});
     }
-    auto final_path = read_growing([&](wchar_t* buffer, DWORD size) {
-        return ::GetFinalPathNameByHandleW(file.get(), buffer, size, 0);
-    });
-    if (!final_path) {
-        // On a volume that cannot name itself, the full path as opened, its links left as they
-        // are: the system cannot say where they lead there.
-        final_path = final_path_fallback(::GetLastError()) == FinalPathFallback::from_parts
-                         ? final_path_from_parts(file.get(), path)
-                         : full_path_as(path, extended_length_path);
-    }
-    if (!final_path) {
-        return std::unexpected(Fault{"GetFinalPathNameByHandleW", ::GetLastError()});
-    }
-    return text_of(*final_path);
+    return final_path_of(file.get(), path);
 }
 
 std::expected<std::string, Fault> SystemHost::executable_path() const {
@@ -217,15 +228,17 @@ std::expected<void, Error> SystemHost::create_hard_link(const std::string& exist
 
 std::expected<std::unique_ptr<HeldFile>, Fault> SystemHost::hold_file(
     const std::string& path) const {
-    // Without delete sharing, the file cannot be renamed while it is open, and a folder above an
-    // open file cannot be renamed either.
+    // Without delete sharing, the file cannot be renamed or deleted while it is held; and Windows
+    // refuses to rename a folder that holds an open file, however far up (the refusal that
+    // Explorer shows as "the folder or a file in it is open"). So while the file is held, the path
+    // it was held by keeps naming it. (Wine enforces the first, not the second.)
     UniqueHandle file = owned_file(
         ::CreateFileW(to_file_function_path(path).c_str(), GENERIC_READ | GENERIC_EXECUTE,
                       FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file == nullptr) {
         return std::unexpected(Fault{"CreateFileW", ::GetLastError()});
     }
-    return std::make_unique<HeldHandle>(std::move(file));
+    return std::make_unique<HeldHandle>(std::move(file), path);
 }
 
 }  // namespace quelp::sys

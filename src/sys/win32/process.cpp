@@ -89,15 +89,17 @@ std::expected<std::string, WorkingFolderTooLong> SystemHost::child_working_folde
     if (!current) {
         return "";  // the system cannot say: the child inherits it, as the system decides
     }
-    // Without a short form (a volume that keeps no short names), the folder's own name.
-    const std::wstring short_form = read_growing([&](wchar_t* buffer, DWORD size) {
-                                        return ::GetShortPathNameW(current->c_str(), buffer, size);
-                                    }).value_or(*current);
-    switch (child_folder(current->size(), short_form.size())) {
+    // A volume that keeps no short names gives the folder's own name.
+    const auto short_form = read_growing([&](wchar_t* buffer, DWORD size) {
+        return ::GetShortPathNameW(current->c_str(), buffer, size);
+    });
+    const auto short_length = short_form.transform([](const std::wstring& f) { return f.size(); });
+    switch (child_folder(current->size(), short_length)) {
         case ChildFolder::inherited:
             return "";
         case ChildFolder::short_form:
-            return from_wide(short_form).value_or("");
+            return short_form.and_then([](const std::wstring& form) { return from_wide(form); })
+                .value_or("");
         case ChildFolder::too_long:
             break;
     }

@@ -1,4 +1,6 @@
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <stdexcept>
 
@@ -16,6 +18,16 @@ std::string make_unique_folder(const std::string& parent) {
         throw std::runtime_error("mkdtemp failed in " + parent);
     }
     return pattern;
+}
+
+bool make_folder_link(const std::string& target, const std::string& link) {
+    struct stat status {};
+    return ::symlink(target.c_str(), link.c_str()) == 0 && ::lstat(link.c_str(), &status) == 0 &&
+           S_ISLNK(status.st_mode);
+}
+
+void remove_folder_link(const std::string& link) {
+    ::unlink(link.c_str());
 }
 
 }  // namespace quelp::testing

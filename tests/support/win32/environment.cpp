@@ -28,4 +28,20 @@ std::string make_unique_folder(const std::string& parent) {
     }
 }
 
+bool make_folder_link(const std::string& target, const std::string& link) {
+    const std::wstring wide_link = sys::to_wide(link);
+    if (!::CreateSymbolicLinkW(
+            wide_link.c_str(), sys::to_wide(target).c_str(),
+            SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)) {
+        return false;
+    }
+    const DWORD attributes = ::GetFileAttributesW(wide_link.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+void remove_folder_link(const std::string& link) {
+    ::RemoveDirectoryW(sys::to_wide(link).c_str());
+}
+
 }  // namespace quelp::testing

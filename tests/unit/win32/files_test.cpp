@@ -1,3 +1,5 @@
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,6 +8,7 @@
 #include "support/environment.h"
 #include "sys/host.h"
 #include "sys/path.h"
+#include "sys/win32/wide.h"
 
 namespace quelp::sys {
 namespace {
@@ -37,6 +40,24 @@ TEST(Win32Files, HardLinkAcrossFileSystemsFailsWithTheSystemCode) {
     ASSERT_FALSE(linked.has_value());
     EXPECT_TRUE(linked.error().text.ends_with(" (os error 17)")) << linked.error().text;
     EXPECT_FALSE(host.exists(link));
+}
+
+// While the link is held, no other file can take its name: renaming or deleting it fails.
+TEST(Win32Files, AHeldFileCanBeNeitherRenamedNorDeletedUntilItIsReleased) {
+    const std::string folder = testing::make_temporary_folder();
+    const std::wstring held_path = to_wide(join_path(folder, "held"));
+    const std::wstring moved_path = to_wide(join_path(folder, "moved"));
+    std::ofstream(join_path(folder, "held")) << "x";
+    auto held = host.hold_file(join_path(folder, "held"));
+    ASSERT_TRUE(held.has_value()) << held.error().operation;
+
+    EXPECT_FALSE(::MoveFileW(held_path.c_str(), moved_path.c_str()));
+    EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_FALSE(::DeleteFileW(held_path.c_str()));
+    EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+
+    held->reset();
+    EXPECT_TRUE(::MoveFileW(held_path.c_str(), moved_path.c_str()));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -34,13 +35,15 @@ enum class ChildFolder {
 };
 
 // Where a child is started, from the lengths of this process's working folder and of its short
-// form (the same length when the volume keeps no short names). A long-path-aware process can
-// stand in a folder longer than the system lets a new process start in.
-constexpr ChildFolder child_folder(std::size_t length, std::size_t short_length) {
+// form (the same length when the volume keeps no short names; none when the system could not
+// give one). A long-path-aware process can stand in a folder longer than the system lets a new
+// process start in.
+constexpr ChildFolder child_folder(std::size_t length, std::optional<std::size_t> short_length) {
     if (length <= longest_child_folder) {
         return ChildFolder::inherited;
     }
-    return short_length <= longest_child_folder ? ChildFolder::short_form : ChildFolder::too_long;
+    return short_length && *short_length <= longest_child_folder ? ChildFolder::short_form
+                                                                 : ChildFolder::too_long;
 }
 
 }  // namespace quelp::sys

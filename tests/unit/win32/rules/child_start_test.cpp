@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,7 @@ TEST(ChildStart, TheChildInheritsEachValidStandardHandleOnce) {
 TEST(ChildStart, TheCopyStartsInTheWorkingFolderOrItsShortFormWhicheverFits) {
     struct Case {
         std::size_t length;
-        std::size_t short_length;
+        std::optional<std::size_t> short_length;  // none: the system gave no short form
         ChildFolder folder;
     };
     const std::vector<Case> cases = {
@@ -69,9 +70,12 @@ TEST(ChildStart, TheCopyStartsInTheWorkingFolderOrItsShortFormWhicheverFits) {
         {32767, 40, ChildFolder::short_form},
         {259, 259, ChildFolder::too_long},  // a volume without short names
         {400, 300, ChildFolder::too_long},
+        {258, std::nullopt, ChildFolder::inherited},
+        {259, std::nullopt, ChildFolder::too_long},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.length << ", short " << c.short_length);
+        SCOPED_TRACE(::testing::Message()
+                     << c.length << ", short " << ::testing::PrintToString(c.short_length));
         EXPECT_EQ(child_folder(c.length, c.short_length), c.folder);
     }
 }
