@@ -20,9 +20,11 @@ PACKAGES := cmake ninja-build g++ googletest libgtest-dev libgmock-dev libtomlpl
 FUZZ_PACKAGES := clang-19 libclang-rt-19-dev
 BENCH_PACKAGES := hyperfine valgrind strace
 RELEASE_PACKAGES := zip osslsigncode openssl
-# The release tests also unpack the zip and read the manifests back with a YAML parser.
-# The benchmark's retry is tested under hyperfine.
-TEST_PACKAGES := $(RELEASE_PACKAGES) unzip python3-yaml hyperfine
+# The release tests also unpack the zip, read the manifests back with a YAML parser and check the
+# bill of materials' licences against SPDX's lists. The benchmark's retry is tested under
+# hyperfine.
+TEST_PACKAGES := $(RELEASE_PACKAGES) unzip python3-yaml node-spdx-license-ids node-spdx-exceptions \
+                 hyperfine
 # The workflow check reads the workflows with a YAML parser.
 LINT_PACKAGES := clang-tidy-19 clang-format shellcheck python3-yaml
 

@@ -50,7 +50,6 @@ TEST_F(DistroCommands, TheReportReachesATerminalAsTheSameCharacters) {
         "bian \xE4\xB8\xAD";
     register_directly(percent_encoded(name));
     QuelpRun on_terminal = run_here({"get-configuration", name});
-    on_terminal.environment = {{"LANG", "C.UTF-8"}};
     on_terminal.on_terminal = true;
     const RunResult result = quelp.run(on_terminal);
     std::string shown;

@@ -149,6 +149,9 @@ RunResult QuelpUnderTest::run(const QuelpRun& run) const {
                                                   : prefix_without_configure_;
         options.environment.emplace_back("WINEPREFIX", prefix.string());
         options.environment.emplace_back("WINEDEBUG", "-all");
+        // Wine converts the arguments and the console's text in the locale's character set: in
+        // the C locale, as in a container, a cron job or `env -i`, "jä" would arrive as "jC$".
+        options.environment.emplace_back("LC_ALL", "C.UTF-8");
         argv.push_back("wine");
     }
     argv.push_back(program.string());

@@ -81,8 +81,7 @@ class StatusLine : public E2eFixture {
         const fs::path archive = make_archive("rootfs.tar.gz");
         QuelpRun run = run_here({"register", name, "-s", quelp.path_seen(archive), "-d",
                                  quelp.path_seen(work_ / destination)});
-        run.environment = {{"LANG", "C.UTF-8"},
-                           {"WSLSIM_REGISTER_MILLISECONDS", slow_registration_milliseconds}};
+        run.environment = {{"WSLSIM_REGISTER_MILLISECONDS", slow_registration_milliseconds}};
         return run;
     }
 };
@@ -181,7 +180,7 @@ TEST_F(StatusLine, AMessageAfterASlowRegistrationStartsOnAClearedLine) {
 
 TEST_F(StatusLine, ARegistrationWithinASecondShowsNoStatusLine) {
     QuelpRun run = slow_registration("Alpine");
-    run.environment = {{"LANG", "C.UTF-8"}};
+    run.environment.clear();  // at the substitute's own speed
     run.on_terminal = true;
     const RunResult result = quelp.run(run);
     EXPECT_EQ(result.output.find("Registering"), std::string::npos) << result.output;
