@@ -17,6 +17,9 @@ workflow_permissions = importlib.util.module_from_spec(SPEC)
 SPEC.loader.exec_module(workflow_permissions)
 
 READ_ONLY = "permissions:\n  contents: read\n"
+WORKFLOW_WRITES = (
+    "the workflow's permissions grant write access: grant it per job, to the job that needs it"
+)
 ON_TAG = "on:\n  push:\n    tags: ['v*']\n"
 ON_PULL_REQUEST = "on:\n  push:\n  pull_request:\n"
 
@@ -25,6 +28,14 @@ def job(name, permissions="", steps="run: make"):
     """A job NAME with the lines PERMISSIONS (indented as a job's keys) and one step."""
     return f"  {name}:\n    runs-on: ubuntu-latest\n{textwrap.indent(permissions, '    ')}" + (
         f"    steps:\n      - {steps}\n"
+    )
+
+
+def mixed(name, written):
+    """The fault of the job NAME that writes the scopes WRITTEN of more than one kind."""
+    return (
+        f"job {name} writes {written}: a job writes the scopes of one kind only"
+        " (publishing: contents; attesting: attestations, id-token)"
     )
 
 
@@ -42,29 +53,25 @@ class WorkflowPermissionsTest(unittest.TestCase):
              ["the workflow gives no permissions of its own: give `permissions: contents: read`"]),
             ("the workflow writes contents", ON_TAG + "permissions:\n  contents: write\n",
              "jobs:\n" + job("build"),
-             ["the workflow's permissions grant write access: grant it per job, to the job that needs it"]),
+             [WORKFLOW_WRITES]),
             ("the workflow writes everything", ON_TAG + "permissions: write-all\n",
              "jobs:\n" + job("build"),
-             ["the workflow's permissions grant write access: grant it per job, to the job that needs it"]),
+             [WORKFLOW_WRITES]),
             ("the workflow reads everything", ON_TAG + "permissions: read-all\n",
              "jobs:\n" + job("build"), []),
             ("one job publishes and attests", ON_TAG + READ_ONLY,
              "jobs:\n" + job("release", "permissions:\n  contents: write\n  id-token: write\n"),
-             ["job release writes contents, id-token: a job writes the scopes of one kind only"
-              " (publishing: contents; attesting: attestations, id-token)"]),
+             [mixed("release", "contents, id-token")]),
             ("a job writes another scope", ON_TAG + READ_ONLY,
              "jobs:\n" + job("label", "permissions:\n  issues: write\n"),
-             ["job label writes issues: a job writes the scopes of one kind only"
-              " (publishing: contents; attesting: attestations, id-token)"]),
+             [mixed("label", "issues")]),
             ("a job writes everything", ON_TAG + READ_ONLY,
              "jobs:\n" + job("all", "permissions: write-all\n"),
-             ["job all writes *: a job writes the scopes of one kind only"
-              " (publishing: contents; attesting: attestations, id-token)"]),
+             [mixed("all", "*")]),
             ("a scope misspelt", ON_TAG + READ_ONLY,
              "jobs:\n" + job("attest", "permissions:\n  attestation: write\n"),
              ["job attest grants attestation: write, which is no scope and access of GitHub's",
-              "job attest writes attestation: a job writes the scopes of one kind only"
-              " (publishing: contents; attesting: attestations, id-token)"]),
+              mixed("attest", "attestation")]),
             ("an access misspelt", ON_TAG + "permissions:\n  contents: reed\n",
              "jobs:\n" + job("build"),
              ["the workflow grants contents: reed, which is no scope and access of GitHub's"]),
