@@ -23,7 +23,8 @@ RELEASE_PACKAGES := zip osslsigncode openssl
 # The release tests also unpack the zip and read the manifests back with a YAML parser.
 # The benchmark's retry is tested under hyperfine.
 TEST_PACKAGES := $(RELEASE_PACKAGES) unzip python3-yaml hyperfine
-LINT_PACKAGES := clang-tidy-19 clang-format shellcheck
+# The workflow check reads the workflows with a YAML parser.
+LINT_PACKAGES := clang-tidy-19 clang-format shellcheck python3-yaml
 
 FUZZ_SECONDS ?= 60
 

@@ -25,20 +25,16 @@ HResult configure_distribution(const char16_t* name, std::uint32_t default_uid,
     if (name == nullptr) {
         return hresult::invalid_argument;
     }
-    std::optional<std::vector<Distro>> distros = state->read_registry();
-    if (!distros) {
-        return hresult::unexpected;
-    }
-    const auto distro = find_distro(*distros, name_text);
-    if (distro == distros->end()) {
-        return hresult::distro_not_found;
+    auto registered = find_registered(*state, name_text);
+    if (!registered) {
+        return registered.error();
     }
     if (flags > all_flags || (!lenient() && !is_accepted_default_uid(default_uid))) {
         return hresult::invalid_argument;
     }
-    distro->default_uid = default_uid;
-    distro->flags = flags;
-    return state->write_registry(*distros) ? hresult::success : hresult::unexpected;
+    registered->distro().default_uid = default_uid;
+    registered->distro().flags = flags;
+    return state->write_registry(registered->distros) ? hresult::success : hresult::unexpected;
 }
 
 }  // namespace

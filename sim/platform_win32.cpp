@@ -3,40 +3,28 @@
 #include <objbase.h>
 
 #include <algorithm>
-#include <memory>
 
 #include "platform.h"
 #include "sys/text.h"
+#include "sys/win32/handle.h"
+#include "sys/win32/rules/path_forms.h"
+#include "sys/win32/wide.h"
 
 namespace quelp::sim {
 namespace {
 
-struct HandleCloser {
-    void operator()(HANDLE handle) const { ::CloseHandle(handle); }
-};
-using UniqueHandle = std::unique_ptr<void, HandleCloser>;
-
-std::wstring to_wide(std::string_view utf8) {
-    if (utf8.empty()) {
-        return std::wstring();
-    }
-    const int size = static_cast<int>(utf8.size());
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), size);
-    wide.resize(static_cast<std::size_t>(length));
-    return wide;
-}
+using sys::to_wide;
+using sys::UniqueHandle;
 
 std::string from_wide(std::wstring_view wide) {
-    return sys::from_utf16_lossy(
-        std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
+    return sys::from_utf16_lossy(sys::as_utf16(wide));
 }
 
-// The path in a form that the file functions take at any length: a long path is made absolute
-// and given the extended-length prefix (\\?\C:\... or \\?\UNC\server\share\...).
+// The path in a form that the file functions take at any length: a long path is made full and
+// given the extended-length form.
 std::wstring system_path(const std::string& path) {
     std::wstring wide = to_wide(path);
-    if (wide.size() < MAX_PATH - 12 || wide.starts_with(LR"(\\?\)")) {
+    if (wide.size() <= sys::longest_plain_path || sys::is_verbatim_path(sys::as_utf16(wide))) {
         return wide;
     }
     const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
@@ -46,21 +34,14 @@ std::wstring system_path(const std::string& path) {
         return wide;
     }
     full.resize(length);
-    if (full.starts_with(LR"(\\?\)")) {
-        return full;
-    }
-    if (full.starts_with(LR"(\\)")) {
-        return LR"(\\?\UNC\)" + full.substr(2);
-    }
-    return LR"(\\?\)" + full;
+    return sys::as_wide(sys::extended_length_path(sys::as_utf16(full)));
 }
 
 constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 UniqueHandle open_file(const std::string& path, DWORD access, DWORD disposition) {
-    HANDLE handle = ::CreateFileW(system_path(path).c_str(), access, share_all, nullptr,
-                                  disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-    return UniqueHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
+    return sys::owned_file(::CreateFileW(system_path(path).c_str(), access, share_all, nullptr,
+                                         disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 bool write_all(HANDLE handle, std::string_view bytes) {

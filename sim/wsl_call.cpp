@@ -1,5 +1,7 @@
 #include "wsl_call.h"
 
+#include <utility>
+
 #include "fault_injection.h"
 #include "sys/text.h"
 
@@ -18,6 +20,20 @@ std::expected<StateFolder, HResult> begin_call(std::initializer_list<std::string
         return std::unexpected(*failure);
     }
     return std::move(*state);
+}
+
+std::expected<Registered, HResult> find_registered(const StateFolder& state,
+                                                   std::string_view name) {
+    std::optional<std::vector<Distro>> distros = state.read_registry();
+    if (!distros) {
+        return std::unexpected(hresult::unexpected);
+    }
+    const auto distro = find_distro(*distros, name);
+    if (distro == distros->end()) {
+        return std::unexpected(hresult::distro_not_found);
+    }
+    const auto index = static_cast<std::size_t>(distro - distros->begin());
+    return Registered{.distros = std::move(*distros), .index = index};
 }
 
 }  // namespace quelp::sim

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <expected>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "hresult.h"
+#include "registry.h"
 #include "state_folder.h"
 
 // What every exported WSL function does first.
@@ -18,5 +20,17 @@ std::string argument_text(const char16_t* argument);
 // arguments. A failure injected for the function, or a state folder that cannot be used, is the
 // HRESULT the function returns without doing anything more. Faulted calls are logged too.
 std::expected<StateFolder, HResult> begin_call(std::initializer_list<std::string_view> call);
+
+// The registry as read, and in it the distro that a call names.
+struct Registered {
+    std::vector<Distro> distros;
+    std::size_t index;
+
+    Distro& distro() { return distros[index]; }
+};
+
+// Reads the registry and finds the distro `name` in it: the HRESULT of a registry that cannot be
+// read, or of a name that is not registered, when that fails.
+std::expected<Registered, HResult> find_registered(const StateFolder& state, std::string_view name);
 
 }  // namespace quelp::sim

@@ -94,19 +94,16 @@ HResult unregister_distribution(const char16_t* name) {
     if (name == nullptr) {
         return hresult::invalid_argument;
     }
-    std::optional<std::vector<Distro>> distros = state->read_registry();
-    if (!distros) {
+    auto registered = find_registered(*state, name_text);
+    if (!registered) {
+        return registered.error();
+    }
+    if (!remove_file(join_path(registered->distro().base, marker_file))) {
         return hresult::unexpected;
     }
-    const auto distro = find_distro(*distros, name_text);
-    if (distro == distros->end()) {
-        return hresult::distro_not_found;
-    }
-    if (!remove_file(join_path(distro->base, marker_file))) {
-        return hresult::unexpected;
-    }
-    distros->erase(distro);
-    return state->write_registry(*distros) ? hresult::success : hresult::unexpected;
+    std::vector<Distro>& distros = registered->distros;
+    distros.erase(distros.begin() + static_cast<std::ptrdiff_t>(registered->index));
+    return state->write_registry(distros) ? hresult::success : hresult::unexpected;
 }
 
 // Frees what was handed out so far when the memory runs out half-way.
@@ -150,23 +147,20 @@ HResult get_distribution_configuration(const char16_t* name, std::uint32_t* vers
         environment == nullptr || count == nullptr) {
         return hresult::invalid_argument;
     }
-    std::optional<std::vector<Distro>> distros = state->read_registry();
-    if (!distros) {
-        return hresult::unexpected;
+    auto registered = find_registered(*state, name_text);
+    if (!registered) {
+        return registered.error();
     }
-    const auto distro = find_distro(*distros, name_text);
-    if (distro == distros->end()) {
-        return hresult::distro_not_found;
-    }
-    char** array = hand_out_environment(distro->environment);
+    const Distro& distro = registered->distro();
+    char** array = hand_out_environment(distro.environment);
     if (array == nullptr) {
         return hresult::out_of_memory;
     }
-    *version = distro->version;
-    *default_uid = distro->default_uid;
-    *flags = reported_flags().value_or(distro->flags);
+    *version = distro.version;
+    *default_uid = distro.default_uid;
+    *flags = reported_flags().value_or(distro.flags);
     *environment = array;
-    *count = static_cast<std::uint32_t>(distro->environment.size());
+    *count = static_cast<std::uint32_t>(distro.environment.size());
     return hresult::success;
 }
 
@@ -205,12 +199,8 @@ HResult launch_interactive(const char16_t* name, const char16_t* command, std::i
     if (name == nullptr || command == nullptr || exit_code == nullptr) {
         return hresult::invalid_argument;
     }
-    std::optional<std::vector<Distro>> distros = state->read_registry();
-    if (!distros) {
-        return hresult::unexpected;
-    }
-    if (find_distro(*distros, name_text) == distros->end()) {
-        return hresult::distro_not_found;
+    if (const auto registered = find_registered(*state, name_text); !registered) {
+        return registered.error();
     }
     write_standard_output(launch_line(name_text, command_text, use_cwd != 0));
     *exit_code = exit_code_of(command_text);

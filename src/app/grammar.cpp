@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/decimal.h"
+#include "app/parse.h"
 #include "app/validators.h"
 #include "cli/parser.h"
 #include "sys/fault.h"
@@ -247,7 +248,7 @@ const Command& quelp_grammar() {
 
 std::expected<commands::Request, Outcome> read_request(
     std::span<const sys::CommandLineWord> words) {
-    auto parsed = cli::parse(program, words);
+    auto parsed = parse_command_line(program, words);
     if (!parsed) {
         return std::unexpected(std::move(parsed.error()));
     }
@@ -256,7 +257,7 @@ std::expected<commands::Request, Outcome> read_request(
         return std::unexpected(Outcome::silent());
     }
     if (auto refusal = cli::refuse_non_unicode(*arguments)) {
-        return std::unexpected(std::move(*refusal));
+        return std::unexpected(parse_outcome(*refusal));
     }
     const auto chosen =
         std::ranges::find(subcommands, parsed->subcommand_name(),

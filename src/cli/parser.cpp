@@ -10,13 +10,12 @@
 #include "cli/help.h"
 #include "cli/level.h"
 #include "cli/usage_errors.h"
-#include "sys/path.h"
 #include "sys/text.h"
 
 namespace quelp::cli {
 namespace {
 
-using ParseResult = std::expected<ParsedArgs, Outcome>;
+using ParseResult = std::expected<ParsedArgs, ParseEnd>;
 
 struct LevelReading {
     Level level;
@@ -74,13 +73,13 @@ const Argument* next_free_positional(const LevelReading& reading) {
 }
 
 // A flag or option met by its short or long name, with the value attached to it if any.
-std::optional<Outcome> take_switch(LevelReading& reading, const Argument& argument,
-                                   std::optional<std::string_view> attached, bool is_unicode) {
+std::optional<ParseEnd> take_switch(LevelReading& reading, const Argument& argument,
+                                    std::optional<std::string_view> attached, bool is_unicode) {
     if (&argument == &help_flag) {
-        return Outcome::success(help_text(reading.level));
+        return ParseEnd::shown(help_text(reading.level));
     }
     if (&argument == &version_flag) {
-        return Outcome::success(version_line(reading.level));
+        return ParseEnd::shown(version_line(reading.level));
     }
     reading.arguments.add_occurrence(argument);
     if (argument.kind == ArgumentKind::option) {
@@ -94,7 +93,7 @@ std::optional<Outcome> take_switch(LevelReading& reading, const Argument& argume
     return std::nullopt;
 }
 
-std::optional<Outcome> read_long(LevelReading& reading, const sys::CommandLineWord& word) {
+std::optional<ParseEnd> read_long(LevelReading& reading, const Word& word) {
     const std::string_view text = without_leading(word.text, '-');
     const std::size_t equals = text.find('=');
     const std::string_view name = text.substr(0, equals);
@@ -112,7 +111,7 @@ std::optional<Outcome> read_long(LevelReading& reading, const sys::CommandLineWo
 }
 
 // Letters one by one: flags are recorded, an option takes the rest of the word or the next one.
-std::optional<Outcome> read_short_cluster(LevelReading& reading, const sys::CommandLineWord& word) {
+std::optional<ParseEnd> read_short_cluster(LevelReading& reading, const Word& word) {
     std::string_view letters = std::string_view(word.text).substr(1);
     while (!letters.empty()) {
         const sys::CodePoint letter = sys::first_code_point(letters);
@@ -133,7 +132,7 @@ std::optional<Outcome> read_short_cluster(LevelReading& reading, const sys::Comm
     return std::nullopt;
 }
 
-std::optional<Outcome> take_positional(LevelReading& reading, const sys::CommandLineWord& word) {
+std::optional<ParseEnd> take_positional(LevelReading& reading, const Word& word) {
     const Argument* positional = next_free_positional(reading);
     if (positional == nullptr) {
         return unknown_plain_word(reading.level, reading.arguments, word.text,
@@ -163,7 +162,7 @@ std::vector<const Argument*> missing_required(const LevelReading& reading) {
     return missing;
 }
 
-std::optional<Outcome> check_missing_required(const LevelReading& reading) {
+std::optional<ParseEnd> check_missing_required(const LevelReading& reading) {
     const std::vector<const Argument*> missing = missing_required(reading);
     if (missing.empty()) {
         return std::nullopt;
@@ -171,13 +170,13 @@ std::optional<Outcome> check_missing_required(const LevelReading& reading) {
     return missing_required_arguments(reading.level, reading.arguments, missing);
 }
 
-std::optional<Outcome> check_given(const LevelReading& reading, const ParsedArgs::Entry& entry) {
+std::optional<ParseEnd> check_given(const LevelReading& reading, const ParsedArgs::Entry& entry) {
     const Argument& argument = *entry.argument;
     if (argument.kind == ArgumentKind::option && entry.values.empty()) {
         return empty_value(reading.level, reading.arguments, argument);
     }
     if (argument.validator != nullptr) {
-        for (const sys::CommandLineWord& value : entry.values) {
+        for (const Word& value : entry.values) {
             if (auto refused = argument.validator(value.text); !refused) {
                 return invalid_value(argument, refused.error());
             }
@@ -191,7 +190,7 @@ std::optional<Outcome> check_given(const LevelReading& reading, const ParsedArgs
 
 // The checks after the level's last word. A level that hands the rest of the command line to a
 // subcommand has received an argument.
-std::optional<Outcome> validate(const LevelReading& reading, bool subcommand_chosen) {
+std::optional<ParseEnd> validate(const LevelReading& reading, bool subcommand_chosen) {
     if (reading.waiting != nullptr) {
         if (auto missing = check_missing_required(reading)) {
             return missing;
@@ -201,7 +200,7 @@ std::optional<Outcome> validate(const LevelReading& reading, bool subcommand_cho
     if (reading.level.settings.help_when_empty && !subcommand_chosen &&
         reading.arguments.entries().empty()) {
         // Shown for a level that was given nothing, the help is a usage error.
-        return Outcome::usage_error(help_text(reading.level));
+        return ParseEnd::usage_error(help_text(reading.level));
     }
     if (auto missing = check_missing_required(reading)) {
         return missing;
@@ -215,22 +214,22 @@ std::optional<Outcome> validate(const LevelReading& reading, bool subcommand_cho
 }
 
 // The words after "help" name a subcommand, then a subcommand of that one, and so on.
-Outcome help_of_named_level(const Level& level, std::span<const sys::CommandLineWord> words) {
+ParseEnd help_of_named_level(const Level& level, std::span<const Word> words) {
     Level named = level;
-    for (const sys::CommandLineWord& word : words) {
+    for (const Word& word : words) {
         const Command* subcommand = find_subcommand(named, word.text);
         if (subcommand == nullptr) {
             return unknown_help_subcommand(level.run_name, word.text);
         }
         named = subcommand_level(named, *subcommand);
     }
-    return Outcome::success(help_text(named));
+    return ParseEnd::shown(help_text(named));
 }
 
-ParseResult read_level(Level level, std::span<const sys::CommandLineWord> words);
+ParseResult read_level(Level level, std::span<const Word> words);
 
 ParseResult enter_subcommand(LevelReading& reading, const Command& subcommand,
-                             std::span<const sys::CommandLineWord> rest) {
+                             std::span<const Word> rest) {
     if (&subcommand == &help_subcommand) {
         return std::unexpected(help_of_named_level(reading.level, rest));
     }
@@ -245,7 +244,7 @@ ParseResult enter_subcommand(LevelReading& reading, const Command& subcommand,
     return std::move(reading.arguments);
 }
 
-std::optional<Outcome> read_word(LevelReading& reading, const sys::CommandLineWord& word) {
+std::optional<ParseEnd> read_word(LevelReading& reading, const Word& word) {
     if (reading.options_ended) {
         return take_positional(reading, word);
     }
@@ -262,10 +261,10 @@ std::optional<Outcome> read_word(LevelReading& reading, const sys::CommandLineWo
     return take_positional(reading, word);
 }
 
-ParseResult read_level(Level level, std::span<const sys::CommandLineWord> words) {
+ParseResult read_level(Level level, std::span<const Word> words) {
     LevelReading reading{.level = std::move(level), .arguments = {}};
     for (std::size_t i = 0; i < words.size(); ++i) {
-        const sys::CommandLineWord& word = words[i];
+        const Word& word = words[i];
         if (reading.waiting != nullptr && is_plain_word(word.text)) {
             reading.arguments.add_value(*reading.waiting, word);
             reading.waiting = nullptr;
@@ -289,17 +288,13 @@ ParseResult read_level(Level level, std::span<const sys::CommandLineWord> words)
 
 }  // namespace
 
-ParseResult parse(const Command& program, std::span<const sys::CommandLineWord> words) {
-    std::string_view run_name = words.empty() ? "" : sys::last_component(words.front().text);
-    if (run_name.empty()) {
-        run_name = program.name;
-    }
-    return read_level(program_level(program, run_name), words.empty() ? words : words.subspan(1));
+ParseResult parse(const Command& program, std::string_view run_name, std::span<const Word> words) {
+    return read_level(program_level(program, run_name.empty() ? program.name : run_name), words);
 }
 
-std::optional<Outcome> refuse_non_unicode(const ParsedArgs& level) {
+std::optional<ParseEnd> refuse_non_unicode(const ParsedArgs& level) {
     for (const ParsedArgs::Entry& entry : level.entries()) {
-        for (const sys::CommandLineWord& value : entry.values) {
+        for (const Word& value : entry.values) {
             if (!value.is_unicode) {
                 return invalid_value(*entry.argument, "the value is not valid Unicode");
             }

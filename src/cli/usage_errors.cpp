@@ -59,30 +59,30 @@ std::optional<std::string_view> closest_subcommand(const Level& level, std::stri
 
 }  // namespace
 
-Outcome unknown_argument(const Level& level, const ParsedArgs& recorded, std::string_view shown) {
-    return Outcome::usage_error("error: Found argument '" + std::string(shown) +
-                                "' which wasn't expected, or isn't valid in this context" +
-                                usage_block(level, recorded));
+ParseEnd unknown_argument(const Level& level, const ParsedArgs& recorded, std::string_view shown) {
+    return ParseEnd::usage_error("error: Found argument '" + std::string(shown) +
+                                 "' which wasn't expected, or isn't valid in this context" +
+                                 usage_block(level, recorded));
 }
 
-Outcome unknown_long_argument(const Level& level, ParsedArgs& recorded, std::string_view name) {
+ParseEnd unknown_long_argument(const Level& level, ParsedArgs& recorded, std::string_view name) {
     std::string suggestion = suggestion_for_same_level(level, recorded, name);
     if (suggestion.empty()) {
         suggestion = suggestion_for_subcommand(level, name);
     }
-    return Outcome::usage_error("error: Found argument '--" + std::string(name) +
-                                "' which wasn't expected, or isn't valid in this context" +
-                                suggestion + usage_block(level, recorded));
+    return ParseEnd::usage_error("error: Found argument '--" + std::string(name) +
+                                 "' which wasn't expected, or isn't valid in this context" +
+                                 suggestion + usage_block(level, recorded));
 }
 
-Outcome unknown_plain_word(const Level& level, const ParsedArgs& recorded, std::string_view word,
-                           bool may_name_subcommand) {
+ParseEnd unknown_plain_word(const Level& level, const ParsedArgs& recorded, std::string_view word,
+                            bool may_name_subcommand) {
     const auto closest = may_name_subcommand ? closest_subcommand(level, word) : std::nullopt;
     if (!closest) {
         return unknown_argument(level, recorded, word);
     }
     const std::string shown(word);
-    return Outcome::usage_error(
+    return ParseEnd::usage_error(
         "error: The subcommand '" + shown + "' wasn't recognized\n\tDid you mean '" +
         std::string(*closest) +
         "'?\n\nIf you believe you received this message in error, try re-running "
@@ -90,44 +90,45 @@ Outcome unknown_plain_word(const Level& level, const ParsedArgs& recorded, std::
         std::string(level.run_name) + " -- " + shown + "'" + usage_block(level, recorded));
 }
 
-Outcome unknown_help_subcommand(std::string_view run_name, std::string_view word) {
-    return Outcome::usage_error("error: The subcommand '" + std::string(word) +
-                                "' wasn't recognized\n\nUSAGE:\n\t" + std::string(run_name) +
-                                " help <subcommands>...\n\nFor more information try --help\n");
+ParseEnd unknown_help_subcommand(std::string_view run_name, std::string_view word) {
+    return ParseEnd::usage_error("error: The subcommand '" + std::string(word) +
+                                 "' wasn't recognized\n\nUSAGE:\n\t" + std::string(run_name) +
+                                 " help <subcommands>...\n\nFor more information try --help\n");
 }
 
-Outcome missing_required_arguments(const Level& level, const ParsedArgs& recorded,
-                                   std::span<const Argument* const> missing) {
+ParseEnd missing_required_arguments(const Level& level, const ParsedArgs& recorded,
+                                    std::span<const Argument* const> missing) {
     std::string text = "error: The following required arguments were not provided:";
     for (const Argument* argument : missing) {
         text += "\n    " + display_form(*argument);
     }
-    return Outcome::usage_error(text + usage_block(level, recorded));
+    return ParseEnd::usage_error(text + usage_block(level, recorded));
 }
 
-Outcome empty_value(const Level& level, const ParsedArgs& recorded, const Argument& option) {
-    return Outcome::usage_error("error: The argument '" + display_form(option) +
-                                "' requires a value but none was supplied" +
-                                usage_block(level, recorded));
+ParseEnd empty_value(const Level& level, const ParsedArgs& recorded, const Argument& option) {
+    return ParseEnd::usage_error("error: The argument '" + display_form(option) +
+                                 "' requires a value but none was supplied" +
+                                 usage_block(level, recorded));
 }
 
-Outcome value_given_to_flag(const Level& level, const ParsedArgs& recorded, const Argument& flag,
-                            std::string_view value) {
-    return Outcome::usage_error("error: The argument '" + display_form(flag) +
-                                "' takes no value, but '" + std::string(value) + "' was given" +
-                                usage_block(level, recorded));
+ParseEnd value_given_to_flag(const Level& level, const ParsedArgs& recorded, const Argument& flag,
+                             std::string_view value) {
+    return ParseEnd::usage_error("error: The argument '" + display_form(flag) +
+                                 "' takes no value, but '" + std::string(value) + "' was given" +
+                                 usage_block(level, recorded));
 }
 
-Outcome invalid_value(const Argument& option, std::string_view message) {
-    return Outcome::usage_error("error: Invalid value for '" + display_form(option) +
-                                "': " + std::string(message) + "\n");
+ParseEnd invalid_value(const Argument& option, std::string_view message) {
+    return ParseEnd::usage_error("error: Invalid value for '" + display_form(option) +
+                                 "': " + std::string(message) + "\n");
 }
 
-Outcome given_more_than_once(const Level& level, const ParsedArgs& recorded,
-                             const Argument& argument) {
-    return Outcome::usage_error("error: The argument '" + display_form(argument) +
-                                "' was provided more than once, but cannot be used multiple times" +
-                                usage_block(level, recorded));
+ParseEnd given_more_than_once(const Level& level, const ParsedArgs& recorded,
+                              const Argument& argument) {
+    return ParseEnd::usage_error(
+        "error: The argument '" + display_form(argument) +
+        "' was provided more than once, but cannot be used multiple times" +
+        usage_block(level, recorded));
 }
 
 }  // namespace quelp::cli

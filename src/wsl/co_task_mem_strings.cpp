@@ -7,7 +7,7 @@ namespace quelp::wsl {
 namespace {
 
 void release(const sys::Library& ole32, void* address) {
-    const auto co_task_mem_free = ole32.find_as<functions::CoTaskMemFree>("CoTaskMemFree");
+    const auto co_task_mem_free = find<functions::CoTaskMemFree>(ole32);
     if (!co_task_mem_free) {
         sys::fail(sys::Fault{"GetProcAddress(CoTaskMemFree)", co_task_mem_free.error().code});
     }

@@ -33,23 +33,21 @@ std::expected<sys::Library, Error> load_library(const sys::Loader& loader, std::
     if (library.error().code == 0) {
         sys::fail(sys::Fault{"LoadLibraryW(" + std::string(name) + ")", 0});
     }
+    // The messages name the operation that failed as Wslapi::{operation}, and promise
+    // "Wslapi::new" for the binding's creation, as the README does. No function of the code has
+    // that name: `new` is a keyword of C++, so the operation is Wslapi::create.
     return operation_error("new", library.error().code);
 }
 
-// Finds the WSL function `function`, of type F, in wslapi and calls it with `arguments`, giving
-// what it returns. When it cannot be found, the error names `operation`, the binding's operation
-// that needed it, and nothing is called.
-template <typename F, typename... Arguments>
-std::expected<std::invoke_result_t<F, Arguments...>, Error> call(const sys::Library& wslapi,
-                                                                 const char* function,
-                                                                 std::string_view operation,
-                                                                 Arguments... arguments) {
-    const auto found = wslapi.find_as<F>(function);
+// Finds the WSL function of the row `Function` in wslapi and calls it with `arguments`, giving
+// what it returns. When it cannot be found, the error names the row's operation, the binding's
+// operation that needed it, and nothing is called.
+template <typename Function, typename... Arguments>
+std::expected<std::invoke_result_t<typename Function::Type, Arguments...>, Error> call(
+    const sys::Library& wslapi, Arguments... arguments) {
+    const auto found = find<Function>(wslapi);
     if (!found) {
-        if (found.error().code == 0) {
-            sys::fail(sys::Fault{"GetProcAddress(" + std::string(function) + ")", 0});
-        }
-        return operation_error(operation, found.error().code);
+        return operation_error(Function::operation, found.error().code);
     }
     return (*found)(arguments...);
 }
@@ -93,15 +91,13 @@ std::expected<void, Error> Wslapi::register_distro(std::string_view name,
                                                    std::string_view archive_path) const {
     const std::u16string name16 = sys::to_utf16(name);
     const std::u16string archive_path16 = sys::to_utf16(archive_path);
-    return succeeded(call<functions::WslRegisterDistribution>(wslapi_, "WslRegisterDistribution",
-                                                              "register_distro", name16.c_str(),
-                                                              archive_path16.c_str()));
+    return succeeded(
+        call<functions::WslRegisterDistribution>(wslapi_, name16.c_str(), archive_path16.c_str()));
 }
 
 std::expected<void, Error> Wslapi::unregister_distro(std::string_view name) const {
     const std::u16string name16 = sys::to_utf16(name);
-    return succeeded(call<functions::WslUnregisterDistribution>(
-        wslapi_, "WslUnregisterDistribution", "unregister_distro", name16.c_str()));
+    return succeeded(call<functions::WslUnregisterDistribution>(wslapi_, name16.c_str()));
 }
 
 std::expected<DistroConfiguration, Error> Wslapi::get_distro_configuration(
@@ -112,9 +108,8 @@ std::expected<DistroConfiguration, Error> Wslapi::get_distro_configuration(
     char** environment = nullptr;
     std::uint32_t count = 0;
     if (auto got = succeeded(call<functions::WslGetDistributionConfiguration>(
-            wslapi_, "WslGetDistributionConfiguration", "get_distro_configuration", name16.c_str(),
-            &configuration.version, &configuration.default_uid, &configuration.flags, &environment,
-            &count));
+            wslapi_, name16.c_str(), &configuration.version, &configuration.default_uid,
+            &configuration.flags, &environment, &count));
         !got) {
         return std::unexpected(std::move(got.error()));
     }
@@ -128,8 +123,7 @@ std::expected<void, Error> Wslapi::configure_distro(
     const DistroConfiguration& configuration) const {
     const std::u16string name16 = sys::to_utf16(configuration.name);
     return succeeded(call<functions::WslConfigureDistribution>(
-        wslapi_, "WslConfigureDistribution", "configure_distro", name16.c_str(),
-        configuration.default_uid, configuration.flags));
+        wslapi_, name16.c_str(), configuration.default_uid, configuration.flags));
 }
 
 std::expected<std::uint32_t, Error> Wslapi::launch(std::string_view name, std::string_view command,
@@ -138,8 +132,7 @@ std::expected<std::uint32_t, Error> Wslapi::launch(std::string_view name, std::s
     const std::u16string command16 = sys::to_utf16(command);
     std::uint32_t exit_code = 0;
     if (auto launched = succeeded(call<functions::WslLaunchInteractive>(
-            wslapi_, "WslLaunchInteractive", "launch", name16.c_str(), command16.c_str(),
-            use_cwd ? 1 : 0, &exit_code));
+            wslapi_, name16.c_str(), command16.c_str(), use_cwd ? 1 : 0, &exit_code));
         !launched) {
         return std::unexpected(std::move(launched.error()));
     }
@@ -148,8 +141,7 @@ std::expected<std::uint32_t, Error> Wslapi::launch(std::string_view name, std::s
 
 std::expected<bool, Error> Wslapi::is_distribution_registered(std::string_view name) const {
     const std::u16string name16 = sys::to_utf16(name);
-    const auto registered = call<functions::WslIsDistributionRegistered>(
-        wslapi_, "WslIsDistributionRegistered", "is_distribution_registered", name16.c_str());
+    const auto registered = call<functions::WslIsDistributionRegistered>(wslapi_, name16.c_str());
     if (!registered) {
         return std::unexpected(registered.error());
     }

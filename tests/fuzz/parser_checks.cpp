@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/grammar.h"
+#include "app/parse.h"
 #include "cli/parser.h"
 #include "printable.h"
 #include "sys/path.h"
@@ -176,7 +177,7 @@ std::string requested_help(std::string_view program_path, std::string_view level
     if (!level.empty()) {
         words.push_back({.text = std::string(level)});
     }
-    const auto result = cli::parse(app::quelp_grammar(), words);
+    const auto result = app::parse_command_line(app::quelp_grammar(), words);
     if (result || result.error().stream != sys::Stream::output || result.error().exit_status != 0) {
         fail("a help request did not end with help", words, "");
     }
@@ -305,9 +306,9 @@ const DisplayForm* display_form_of(std::string_view argument_name) {
 // The refusal names the first argument, in the order given, that has a value that is not
 // Unicode; without one there is no refusal.
 void check_refusal(Words words, const cli::ParsedArgs& arguments) {
-    const std::optional<Outcome> refusal = cli::refuse_non_unicode(arguments);
+    const std::optional<cli::ParseEnd> refusal = cli::refuse_non_unicode(arguments);
     for (const cli::ParsedArgs::Entry& entry : arguments.entries()) {
-        for (const sys::CommandLineWord& value : entry.values) {
+        for (const cli::Word& value : entry.values) {
             if (value.is_unicode) {
                 continue;
             }
@@ -317,7 +318,7 @@ void check_refusal(Words words, const cli::ParsedArgs& arguments) {
             }
             const std::string expected =
                 "error: Invalid value for '" + form->text + "': the value is not valid Unicode\n";
-            if (refusal->text != expected || refusal->stream != sys::Stream::error ||
+            if (refusal->text != expected || refusal->stream != cli::Stream::error ||
                 refusal->exit_status != 1) {
                 fail("the refusal of a value that is not Unicode is not its defined text", words,
                      refusal->text);

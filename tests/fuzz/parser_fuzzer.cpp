@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/grammar.h"
-#include "cli/parser.h"
+#include "app/parse.h"
 #include "parser_checks.h"
 #include "sys/command_line.h"
 
@@ -49,7 +49,7 @@ std::vector<sys::CommandLineWord> words_of(std::string_view bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<quelp::sys::CommandLineWord> words =
         quelp::fuzz::words_of(std::string_view(reinterpret_cast<const char*>(data), size));
-    const auto parsed = quelp::cli::parse(quelp::app::quelp_grammar(), words);
+    const auto parsed = quelp::app::parse_command_line(quelp::app::quelp_grammar(), words);
     quelp::fuzz::check_parse_result(words, parsed);
     quelp::fuzz::check_request(words, parsed, quelp::app::read_request(words));
     return 0;

@@ -90,4 +90,6 @@ if __name__ == "__main__":
     if len(sys.argv) != 3:
         sys.exit(__doc__.split("\n")[1])
     settings.update(windows_build=Path(sys.argv[1]), work=Path(sys.argv[2]))
+    if not (settings["windows_build"] / "echo_arguments.exe").is_file():
+        sys.exit(f"{settings['windows_build']} holds no echo_arguments.exe: make build makes it")
     unittest.main(argv=sys.argv[:1])

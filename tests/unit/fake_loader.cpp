@@ -142,27 +142,24 @@ struct FakeFunction {
     sys::Function function;
 };
 
-template <typename F>
-sys::Function untyped(F function) {
-    return reinterpret_cast<sys::Function>(function);
+// The fake of the row `Function`: found in `library` under the row's export name, of the row's
+// type.
+template <typename Function>
+FakeFunction fake(std::string_view library, typename Function::Type function) {
+    return {library, Function::export_name, reinterpret_cast<sys::Function>(function)};
 }
 
 const std::array<FakeFunction, 7>& fake_functions() {
     static const std::array<FakeFunction, 7> functions = {{
-        {"ole32", "CoTaskMemFree", untyped<wsl::functions::CoTaskMemFree>(fake_co_task_mem_free)},
-        {"wslapi", "WslIsDistributionRegistered",
-         untyped<wsl::functions::WslIsDistributionRegistered>(fake_is_distribution_registered)},
-        {"wslapi", "WslRegisterDistribution",
-         untyped<wsl::functions::WslRegisterDistribution>(fake_register_distribution)},
-        {"wslapi", "WslUnregisterDistribution",
-         untyped<wsl::functions::WslUnregisterDistribution>(fake_unregister_distribution)},
-        {"wslapi", "WslGetDistributionConfiguration",
-         untyped<wsl::functions::WslGetDistributionConfiguration>(
-             fake_get_distribution_configuration)},
-        {"wslapi", "WslConfigureDistribution",
-         untyped<wsl::functions::WslConfigureDistribution>(fake_configure_distribution)},
-        {"wslapi", "WslLaunchInteractive",
-         untyped<wsl::functions::WslLaunchInteractive>(fake_launch_interactive)},
+        fake<wsl::functions::CoTaskMemFree>("ole32", fake_co_task_mem_free),
+        fake<wsl::functions::WslIsDistributionRegistered>("wslapi",
+                                                          fake_is_distribution_registered),
+        fake<wsl::functions::WslRegisterDistribution>("wslapi", fake_register_distribution),
+        fake<wsl::functions::WslUnregisterDistribution>("wslapi", fake_unregister_distribution),
+        fake<wsl::functions::WslGetDistributionConfiguration>("wslapi",
+                                                              fake_get_distribution_configuration),
+        fake<wsl::functions::WslConfigureDistribution>("wslapi", fake_configure_distribution),
+        fake<wsl::functions::WslLaunchInteractive>("wslapi", fake_launch_interactive),
     }};
     return functions;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/grammar.h"
+#include "app/parse.h"
 #include "cli/parser.h"
 #include "cli_run.h"
 #include "sys/path.h"
@@ -15,7 +16,9 @@
 namespace quelp::cli {
 namespace {
 
-using testing::words_of;
+std::vector<sys::CommandLineWord> words_of(std::initializer_list<std::string_view> texts) {
+    return testing::words_of<sys::CommandLineWord>(texts);
+}
 
 struct Case {
     std::vector<sys::CommandLineWord> words;
@@ -24,6 +27,17 @@ struct Case {
     int exit_status;
 };
 
+// Drives quelp's grammar the way the process does, the program path first.
+testing::Written run_grammar(const std::vector<sys::CommandLineWord>& words) {
+    const auto result = app::parse_command_line(app::quelp_grammar(), words);
+    if (!result) {
+        const Outcome& end = result.error();
+        return testing::written_by_end(end.text, end.stream == sys::Stream::output,
+                                       end.exit_status);
+    }
+    return {.output = "", .error = "", .exit_status = 0, .parsed = true};
+}
+
 void expect_written(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         std::string command_line;
@@ -31,7 +45,7 @@ void expect_written(const std::vector<Case>& cases) {
             command_line += "[" + word.text + "]";
         }
         SCOPED_TRACE(command_line);
-        const testing::Written written = testing::run_parser(app::quelp_grammar(), c.words);
+        const testing::Written written = run_grammar(c.words);
         EXPECT_FALSE(written.parsed);
         EXPECT_EQ(written.output, c.output);
         EXPECT_EQ(written.error, c.error);

@@ -59,11 +59,11 @@ constexpr Command tool{
 constexpr Command tool_without_settings{.name = "tool", .subcommands = tool_subcommands};
 
 ParsedArgs parsed_copy(std::initializer_list<std::string_view> copy_words) {
-    std::vector<sys::CommandLineWord> words = words_of({"tool", "copy"});
+    std::vector<Word> words = words_of({"tool", "copy"});
     for (const std::string_view word : copy_words) {
         words.push_back({.text = std::string(word), .is_unicode = true});
     }
-    auto result = parse(tool, words);
+    auto result = testing::parse_words(tool, words);
     EXPECT_TRUE(result.has_value()) << result.error().text;
     EXPECT_EQ(result->subcommand_name(), "copy");
     return std::move(*result);
@@ -150,7 +150,7 @@ TEST(Parser, ShowsHelpForALevelGivenNothingWhenThatIsPassedDown) {
 }
 
 TEST(Parser, WithoutHelpWhenEmptyALevelGivenNothingIsParsedOrMissesItsRequiredArguments) {
-    const auto program = parse(tool_without_settings, words_of({"tool"}));
+    const auto program = testing::parse_words(tool_without_settings, words_of({"tool"}));
     ASSERT_TRUE(program.has_value());
     EXPECT_EQ(program->subcommand_name(), "");
     EXPECT_EQ(program->subcommand(), nullptr);
@@ -201,7 +201,7 @@ TEST(Parser, ValidatesALevelInOrderAfterItsLastWord) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
-        std::vector<sys::CommandLineWord> words = words_of({"tool"});
+        std::vector<Word> words = words_of({"tool"});
         for (const std::string_view word : c.words) {
             words.push_back({.text = std::string(word), .is_unicode = true});
         }
@@ -251,7 +251,7 @@ TEST(Parser, RefusesAValueAttachedToTheLongNameOfAFlagWhenTheWordIsRead) {
         "\n\nUSAGE:\n    tool [SUBCOMMAND]\n\nFor more information try --help\n";
     const std::string list_usage = "\n\nUSAGE:\n    tool list\n\nFor more information try --help\n";
     struct Case {
-        std::vector<sys::CommandLineWord> words;
+        std::vector<Word> words;
         std::string_view flag;
         std::string_view value;
         std::string_view usage;
@@ -500,7 +500,7 @@ TEST(Parser, TakesTheDeclaredNameWhenThereIsNoRunName) {
 TEST(Parser, RefusesTheFirstValueThatIsNotValidUnicodeOnlyWhenAsked) {
     const std::string unreadable = "\xEF\xBF\xBD";
     struct Case {
-        std::vector<sys::CommandLineWord> words;
+        std::vector<Word> words;
         std::optional<std::string> refusal;
     };
     const Case cases[] = {
@@ -520,14 +520,14 @@ TEST(Parser, RefusesTheFirstValueThatIsNotValidUnicodeOnlyWhenAsked) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.refusal.value_or("none"));
-        const auto program = parse(tool, c.words);
+        const auto program = testing::parse_words(tool, c.words);
         ASSERT_TRUE(program.has_value()) << program.error().text;
         EXPECT_EQ(refuse_non_unicode(*program), std::nullopt);
         const auto refusal = refuse_non_unicode(*program->subcommand());
         ASSERT_EQ(refusal.has_value(), c.refusal.has_value());
         if (refusal) {
             EXPECT_EQ(refusal->text, *c.refusal);
-            EXPECT_EQ(refusal->stream, sys::Stream::error);
+            EXPECT_EQ(refusal->stream, Stream::error);
             EXPECT_EQ(refusal->exit_status, 1);
         }
     }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/grammar.h"
-#include "cli/parser.h"
+#include "app/parse.h"
 #include "cli_run.h"
 #include "fake_host.h"
 #include "fake_loader.h"
@@ -18,7 +18,9 @@
 namespace quelp::app {
 namespace {
 
-using cli::testing::words_of;
+std::vector<sys::CommandLineWord> words_of(std::initializer_list<std::string_view> texts) {
+    return cli::testing::words_of<sys::CommandLineWord>(texts);
+}
 using Lines = std::vector<std::string>;
 
 class Run : public testing::FakeWslTest {
@@ -54,7 +56,7 @@ TEST_F(Run, HelpVersionAndUsageErrorsAreTheParsersOwnAndLoadNothing) {
         }
         SCOPED_TRACE(trace);
         fake.log.clear();
-        const auto parsed = cli::parse(quelp_grammar(), words);
+        const auto parsed = parse_command_line(quelp_grammar(), words);
         ASSERT_FALSE(parsed.has_value());
 
         const Outcome outcome = outcome_of(words, testing::fake_loader(), host);

@@ -1,7 +1,8 @@
-"""The least-privilege rules that make lint applies to the workflows, on workflows of the test's
-own, and on the repository's."""
+"""scripts/check-workflow-permissions, the least-privilege rules that make lint applies to the
+workflows, on workflows of the test's own, and on the repository's."""
 
 import glob
+import importlib.machinery
 import importlib.util
 import pathlib
 import textwrap
@@ -10,11 +11,12 @@ import unittest
 import yaml
 
 TOP = pathlib.Path(__file__).resolve().parents[2]
-SPEC = importlib.util.spec_from_file_location(
-    "workflow_permissions", TOP / "scripts" / "workflow_permissions.py"
+LOADER = importlib.machinery.SourceFileLoader(
+    "check_workflow_permissions", str(TOP / "scripts" / "check-workflow-permissions")
 )
-workflow_permissions = importlib.util.module_from_spec(SPEC)
-SPEC.loader.exec_module(workflow_permissions)
+SPEC = importlib.util.spec_from_loader(LOADER.name, LOADER)
+check_workflow_permissions = importlib.util.module_from_spec(SPEC)
+LOADER.exec_module(check_workflow_permissions)
 
 READ_ONLY = "permissions:\n  contents: read\n"
 WORKFLOW_WRITES = (
@@ -92,14 +94,14 @@ class WorkflowPermissionsTest(unittest.TestCase):
         for what, head, jobs, expected in cases:
             with self.subTest(what):
                 workflow = yaml.safe_load(head + jobs)
-                self.assertEqual(workflow_permissions.faults(workflow), expected)
+                self.assertEqual(check_workflow_permissions.faults(workflow), expected)
 
     def test_the_repositorys_workflows_have_no_fault(self):
         paths = sorted(glob.glob(str(TOP / ".github" / "workflows" / "*.yml")))
         self.assertTrue(paths)
         for path in paths:
             with self.subTest(path), open(path, encoding="utf-8") as file:
-                self.assertEqual(workflow_permissions.faults(yaml.safe_load(file)), [])
+                self.assertEqual(check_workflow_permissions.faults(yaml.safe_load(file)), [])
 
 
 if __name__ == "__main__":
