@@ -7,7 +7,7 @@
 #   make fuzz     the fuzzers, FUZZ_SECONDS seconds each (default 60)
 #   make bench    size and speed, each measured against an empty program in the same run
 #   make lint     clang-format, clang-tidy and shellcheck over the sources and scripts, and the
-#                 CI workflows against their schema
+#                 CI workflows against their schema, their pins and their permissions
 #   make release  build/release: the zip, quelp.exe, the bill of materials and SHA256SUMS, from
 #                 committed sources (RELEASE_ALLOW_DIRTY=1 takes them as they are); signed when
 #                 SIGN_PKCS12 and SIGN_PASSWORD_FILE are given (SIGN_TIMESTAMP_URL adds a time

@@ -1,7 +1,7 @@
 """A reader of SPDX 2.3 documents in JSON: what a document must hold, and the form of each value
-that the release writes, by the SPDX 2.3 specification's rules. Licence and exception
-identifiers are checked against SPDX's lists as Debian ships them (node-spdx-license-ids,
-node-spdx-exceptions). problems_of(document) lists every fault found, one text each.
+that the release writes, by the rules of SPDX 2.3. Licence and exception identifiers are
+checked against SPDX's lists as Debian ships them (node-spdx-license-ids, node-spdx-exceptions).
+problems_of(document) lists every fault found, one text each.
 usage: python3 spdx.py DOCUMENT   (prints the faults and exits 1 when there are any)"""
 
 import json
