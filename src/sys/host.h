@@ -70,9 +70,11 @@ struct ProgramStart {
 // them. SystemHost below is the running system's; tests put a fake in its place. Metadata queries
 // follow links.
 //
-// The status line's thread and console (status_line_platform.h) stay a seam of their own: they
-// are no file or process operation, the status line is made inside register rather than handed
-// in, and a test's fake host has no console, where the status line writes nothing.
+// The status line's thread and console (status_line_platform.h) stay a seam of their own, picked
+// at link time: they are no file or process operation that a test scripts; register makes its
+// status line itself rather than being handed one; and the line shows only once a second has
+// passed on a console, which no run against a fake host lasts. What the line says is a function of
+// its inputs (status_text.h), tested by table; the whole line is tested end to end.
 class Host {
   public:
     [[nodiscard]] virtual bool exists(const std::string& path) const = 0;
