@@ -12,8 +12,9 @@ namespace quelp {
 inline constexpr int failure_status = 1;
 
 // How a run ends: the one text it writes, the stream it goes to and the exit status. The top of
-// the program writes it, once; nothing below it writes. Built by the named constructors, which
-// say what kind of end it is.
+// the program writes it, once. Below it, only register's status line writes, to a console's
+// standard error while WSL unpacks, and erases itself before the outcome is written. Built by the
+// named constructors, which say what kind of end it is.
 struct [[nodiscard]] Outcome {
     // Ends with its final line feed; empty when the run writes nothing.
     std::string text;

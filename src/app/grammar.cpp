@@ -124,7 +124,7 @@ std::string distro_name_of(const ParsedArgs& arguments) {
 }
 
 // The program's own words after the program path, as typed.
-std::vector<std::string> own_arguments(std::span<const sys::CommandLineWord> words) {
+std::vector<std::string> words_after_program_path(std::span<const sys::CommandLineWord> words) {
     std::vector<std::string> texts;
     for (const sys::CommandLineWord& word : words.subspan(1)) {
         texts.push_back(word.text);
@@ -155,7 +155,7 @@ constexpr Subcommand subcommands[] = {
                 .name = distro_name_of(arguments),
                 .source = guaranteed_value(arguments, source.name),
                 .destination = guaranteed_value(arguments, destination.name),
-                .own_arguments = own_arguments(words),
+                .arguments_for_copy = words_after_program_path(words),
             };
         },
     },

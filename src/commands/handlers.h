@@ -6,7 +6,9 @@
 #include "wsl/wslapi.h"
 
 // One handler per subcommand, all of one shape: a typed request and what the handlers work
-// with in, the run's outcome out. Handlers write nothing themselves.
+// with in, the run's outcome out. Handlers leave the writing of the outcome to their caller; the
+// one thing written from inside a handler is register's status line, on a console's standard
+// error while WSL unpacks, erased again before the outcome is written.
 namespace quelp::commands {
 
 // What a handler works with: the WSL binding and the system's files and processes.

@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "commands/handlers.h"
 #include "commands/outcomes.h"
-#include "sys/command_line.h"
 #include "sys/path.h"
 #include "sys/status_line.h"
 
@@ -42,28 +42,36 @@ std::expected<std::string, sys::Fault> canonical_executable_folder(const sys::Ho
     return wslapi.register_distro(name, source);
 }
 
-// The command line and the working folder that the copy would be started with, judged before
-// it is: Windows refuses a longer command line (Wine cuts it short), and starts no program in a
-// working folder longer than it allows. The working folder to start the copy in, when both pass.
-std::expected<std::string, Outcome> check_start(const sys::Host& host,
-                                                const RegisterRequest& request,
-                                                const std::string& link) {
-    const std::size_t length = sys::child_command_line(link, request.own_arguments).size();
-    if (length > sys::longest_command_line) {
-        return std::unexpected(Outcome::failure(error_line(
-            "the command line for the copy in \"" + request.destination + "\" would be " +
-            std::to_string(length) + " characters long; Windows allows " +
-            std::to_string(sys::longest_command_line))));
+// Why the copy in `destination` cannot be started, as the system would refuse it.
+std::string start_refusal_text(const sys::StartRefusal& refusal, const std::string& destination) {
+    struct Text {
+        const std::string& destination;
+        std::string operator()(const sys::CommandLineTooLong& line) const {
+            return "the command line for the copy in \"" + destination + "\" would be " +
+                   std::to_string(line.length) + " characters long; Windows allows " +
+                   std::to_string(line.longest);
+        }
+        std::string operator()(const sys::WorkingFolderTooLong& folder) const {
+            return "the working folder for the copy in \"" + destination + "\" is " +
+                   std::to_string(folder.length) +
+                   " characters long and has no short form that fits; Windows allows " +
+                   std::to_string(folder.longest);
+        }
+    };
+    return std::visit(Text{destination}, refusal);
+}
+
+// How the copy at `link` is started, judged before it is; the refusal when the system would not
+// start it.
+std::expected<sys::ProgramStart, Outcome> start_of_copy(const sys::Host& host,
+                                                        const RegisterRequest& request,
+                                                        const std::string& link) {
+    auto start = host.program_start(link, request.arguments_for_copy);
+    if (!start) {
+        return std::unexpected(
+            Outcome::failure(error_line(start_refusal_text(start.error(), request.destination))));
     }
-    auto folder = host.child_working_folder();
-    if (!folder) {
-        return std::unexpected(Outcome::failure(
-            error_line("the working folder for the copy in \"" + request.destination + "\" is " +
-                       std::to_string(folder.error().length) +
-                       " characters long and has no short form that fits; Windows allows " +
-                       std::to_string(folder.error().longest))));
-    }
-    return std::move(*folder);
+    return std::move(*start);
 }
 
 // The link to the executable in `folder`: it bears the name the executable was started by.
@@ -98,9 +106,9 @@ Outcome hand_off(const sys::Host& host, const RegisterRequest& request,
     if (host.exists(link)) {
         return Outcome::failure("\"" + link + "\" already exists. Please remove it first\n");
     }
-    const auto working_folder = check_start(host, request, link);
-    if (!working_folder) {
-        return working_folder.error();
+    const auto start = start_of_copy(host, request, link);
+    if (!start) {
+        return start.error();
     }
     // The link is made to the file itself: the program may have been started through a
     // symbolic link (a command alias of a package manager is one), and a hard link of that
@@ -126,7 +134,7 @@ Outcome hand_off(const sys::Host& host, const RegisterRequest& request,
                                 "\" is not this program: another file took the place of the " +
                                 "link just made there, so it was not run\n");
     }
-    const auto status = host.run_program(link, request.own_arguments, *working_folder);
+    const auto status = host.run_program(*start);
     if (!status) {
         return internal_fault(status.error());
     }
@@ -158,23 +166,24 @@ std::expected<std::optional<std::string>, sys::Fault> canonical_once_made(const 
     return std::move(*canonical);
 }
 
-// A hand-off that would be refused is refused before any folder is made for it.
-std::expected<void, Outcome> check_hand_off_first(const sys::Host& host,
-                                                  const RegisterRequest& request,
-                                                  const std::string& executable,
-                                                  const std::string& executable_folder) {
+// The refusal of the copy that the destination will hold once it is made, if any: a hand-off
+// that would be refused is refused before any folder is made for it.
+std::optional<Outcome> refusal_of_predicted_copy(const sys::Host& host,
+                                                 const RegisterRequest& request,
+                                                 const std::string& executable,
+                                                 const std::string& executable_folder) {
     const auto destination = canonical_once_made(host, request.destination);
     if (!destination) {
-        return std::unexpected(internal_fault(destination.error()));
+        return internal_fault(destination.error());
     }
     const std::optional<std::string>& folder = *destination;
     if (!folder || sys::same_path(executable_folder, *folder)) {
-        return {};
+        return std::nullopt;
     }
-    if (auto checked = check_start(host, request, link_in(*folder, executable)); !checked) {
-        return std::unexpected(std::move(checked.error()));
+    if (auto start = start_of_copy(host, request, link_in(*folder, executable)); !start) {
+        return std::move(start.error());
     }
-    return {};
+    return std::nullopt;
 }
 
 // The destination, made when it is missing.
@@ -251,9 +260,9 @@ Outcome run(const RegisterRequest& request, const Services& services) {
     if (!executable) {
         return internal_fault(executable.error());
     }
-    if (auto checked = check_hand_off_first(host, request, executable->path, executable->folder);
-        !checked) {
-        return checked.error();
+    if (auto refusal =
+            refusal_of_predicted_copy(host, request, executable->path, executable->folder)) {
+        return std::move(*refusal);
     }
     if (auto made = make_destination(host, request); !made) {
         return made.error();

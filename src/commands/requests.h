@@ -16,7 +16,7 @@ struct RegisterRequest {
     std::string destination = {};
     // The process's own command-line words after the program path, as typed: what the copy that
     // registers is started with.
-    std::vector<std::string> own_arguments = {};
+    std::vector<std::string> arguments_for_copy = {};
 
     bool operator==(const RegisterRequest&) const = default;
 };

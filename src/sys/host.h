@@ -6,6 +6,8 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "error.h"
 #include "sys/fault.h"
@@ -31,6 +33,12 @@ class HeldFile {
     [[nodiscard]] virtual std::expected<std::string, Fault> final_path() const = 0;
 };
 
+// Creating one folder failed.
+struct CreateFolderFailure {
+    std::uint32_t code;   // the system's error code
+    bool parent_missing;  // the folder above it does not exist
+};
+
 // This process's working folder is longer than the system starts a program in, and has no
 // other name that is short enough.
 struct WorkingFolderTooLong {
@@ -38,9 +46,35 @@ struct WorkingFolderTooLong {
     std::size_t longest;  // that the system starts a program in
 };
 
+// The command line that would start the program is longer than Windows takes.
+struct CommandLineTooLong {
+    std::size_t length;   // in UTF-16 units
+    std::size_t longest;  // that Windows starts a program with
+};
+
+// Why the system would not start a program from here.
+using StartRefusal = std::variant<CommandLineTooLong, WorkingFolderTooLong>;
+
+// A start of a program that the system takes, as program_start makes it; run_program makes it.
+struct ProgramStart {
+    std::string path;
+    std::vector<std::string> arguments;
+    // The Windows command line that the program is started with: its path in double quotes, then
+    // its arguments, each quoted so that the program reads back exactly its text. Both builds
+    // judge a start by it, so that they refuse alike.
+    std::u16string command_line;
+    std::string working_folder;  // empty: this process's own
+};
+
 // The file and process operations of the program, on paths given as UTF-8 text: the one list of
-// them. The running system is one implementation (system_host(), in sys/win32/ or sys/posix/);
-// tests put a fake in its place. Metadata queries follow links.
+// them. SystemHost below is the running system's; tests put a fake in its place. Metadata queries
+// follow links.
+//
+// The status line's thread and console (status_line_platform.h) stay a seam of their own, picked
+// at link time: they are no file or process operation that a test scripts; register makes its
+// status line itself rather than being handed one; and the line shows only once a second has
+// passed on a console, which no run against a fake host lasts. What the line says is a function of
+// its inputs (status_text.h), tested by table; the whole line is tested end to end.
 class Host {
   public:
     [[nodiscard]] virtual bool exists(const std::string& path) const = 0;
@@ -51,11 +85,16 @@ class Host {
     // True when the object is a folder, on Windows whatever reparse point it still carries.
     [[nodiscard]] virtual bool is_folder(const std::string& path) const = 0;
 
-    // Creates the folder and every missing folder above it; a folder that exists at the end
-    // counts as success. The error's text is the system error text, or "failed to create whole
-    // tree" when the top of the path cannot be reached.
-    [[nodiscard]] virtual std::expected<void, Error> create_folder_tree(
+    // Creates the one folder `path`, whose parent must exist.
+    [[nodiscard]] virtual std::expected<void, CreateFolderFailure> create_folder(
         const std::string& path) const = 0;
+
+    // Creates the folder and every missing folder above it, with create_folder and is_folder; a
+    // folder that exists at the end counts as success, whoever made it. The error's text is the
+    // system error text, or "failed to create whole tree" when the top of the path cannot be
+    // reached. It walks up once to the first folder that exists, then creates the missing ones
+    // going down: the work grows with the depth, the stack does not.
+    [[nodiscard]] std::expected<void, Error> create_folder_tree(const std::string& path) const;
 
     // The absolute path of the object with every link resolved; on Windows in the
     // extended-length form that begins with \\?\ (on a volume that cannot name itself, the full
@@ -82,20 +121,43 @@ class Host {
     [[nodiscard]] virtual std::expected<std::string, WorkingFolderTooLong> child_working_folder()
         const = 0;
 
-    // Starts the program at `path` with `arguments`, sharing this process's console, standard
-    // streams and environment, in `working_folder` (this process's own when it is empty); waits
-    // for it without a time-out and gives its exit code (on POSIX, 128 and the signal's number
-    // for a program that a signal ended). The program receives exactly these argument texts,
-    // with `path` as its first word.
+    // How the program at `path` would be started from here with `arguments`, in the working
+    // folder that child_working_folder gives, or why the system would refuse to: Windows refuses
+    // a longer command line (and Wine cuts it short), and starts no program in a working folder
+    // longer than it allows. The path need not exist yet.
+    [[nodiscard]] std::expected<ProgramStart, StartRefusal> program_start(
+        const std::string& path, std::span<const std::string> arguments) const;
+
+    // Makes the start: runs the program sharing this process's console, standard streams and
+    // environment; waits for it without a time-out and gives its exit code (on POSIX, 128 and
+    // the signal's number for a program that a signal ended). The program receives exactly its
+    // argument texts, with its path as its first word.
     [[nodiscard]] virtual std::expected<std::uint32_t, Fault> run_program(
-        const std::string& path, std::span<const std::string> arguments,
-        const std::string& working_folder) const = 0;
+        const ProgramStart& start) const = 0;
 
   protected:
     ~Host() = default;
 };
 
-// The host of the running system.
+// The running system's host: its file operations in sys/win32/files.cpp or sys/posix/files.cpp,
+// its process operations in process.cpp beside them (CMake picks the folder).
+class SystemHost : public Host {
+  public:
+    bool exists(const std::string& path) const override;
+    bool is_regular_file(const std::string& path) const override;
+    bool is_folder(const std::string& path) const override;
+    std::expected<void, CreateFolderFailure> create_folder(const std::string& path) const override;
+    std::expected<std::string, Fault> canonical_path(const std::string& path) const override;
+    std::expected<std::string, Fault> executable_path() const override;
+    std::expected<void, Error> create_hard_link(const std::string& existing,
+                                                const std::string& link) const override;
+    std::expected<std::unique_ptr<HeldFile>, Fault> hold_file(
+        const std::string& path) const override;
+    std::expected<std::string, WorkingFolderTooLong> child_working_folder() const override;
+    std::expected<std::uint32_t, Fault> run_program(const ProgramStart& start) const override;
+};
+
+// The one SystemHost of the process (defined in sys/host.cpp).
 const Host& system_host();
 
 }  // namespace quelp::sys

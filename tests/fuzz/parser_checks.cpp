@@ -379,7 +379,8 @@ void check_fields(Words words, const cli::ParsedArgs& arguments, const commands:
                     own.push_back(word.text);
                 }
                 same = same && r.source == value_or_empty(arguments, "src") &&
-                       r.destination == value_or_empty(arguments, "dest") && r.own_arguments == own;
+                       r.destination == value_or_empty(arguments, "dest") &&
+                       r.arguments_for_copy == own;
             } else if constexpr (std::is_same_v<R, commands::SetConfigurationRequest>) {
                 same = same && r.default_uid.has_value() == arguments.has("default_uid") &&
                        r.flags.has_value() == arguments.has("flags");

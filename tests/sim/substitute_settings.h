@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "support/environment.h"
+#include "support/scratch_files.h"
 
 namespace quelp::testing {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "substitute_settings.h"
-#include "support/environment.h"
+#include "support/scratch_files.h"
 #include "sys/host.h"
 #include "sys/library.h"
 #include "sys/path.h"

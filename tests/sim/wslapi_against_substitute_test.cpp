@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "substitute_settings.h"
-#include "support/environment.h"
+#include "support/scratch_files.h"
 #include "sys/library.h"
 #include "wsl/wslapi.h"
 

@@ -2,8 +2,14 @@
 
 #include <utility>
 
+#include "sys/path.h"
+
 namespace quelp::testing {
 namespace {
+
+// The codes of a folder that exists already and of a missing parent, as POSIX numbers them.
+constexpr std::uint32_t already_exists = 17;
+constexpr std::uint32_t not_found = 2;
 
 // A held file that says in the host's log when it is asked about and when it is let go.
 class LoggedHeldFile final : public sys::HeldFile {
@@ -43,9 +49,17 @@ bool FakeHost::is_folder(const std::string& path) const {
     return found != objects.end() && found->second == Kind::folder;
 }
 
-std::expected<void, Error> FakeHost::create_folder_tree(const std::string& path) const {
-    if (folder_tree_error) {
-        return std::unexpected(Error{*folder_tree_error});
+std::expected<void, sys::CreateFolderFailure> FakeHost::create_folder(
+    const std::string& path) const {
+    if (folder_error) {
+        return std::unexpected(sys::CreateFolderFailure{*folder_error, false});
+    }
+    const auto parent = sys::parent_folder(path);
+    if (parent && !parent->empty() && !is_folder(std::string(*parent))) {
+        return std::unexpected(sys::CreateFolderFailure{not_found, true});
+    }
+    if (exists(path)) {
+        return std::unexpected(sys::CreateFolderFailure{already_exists, false});
     }
     log.push_back("mkdir " + path);
     objects[path] = Kind::folder;
@@ -91,17 +105,16 @@ std::expected<std::string, sys::WorkingFolderTooLong> FakeHost::child_working_fo
 }
 
 std::expected<std::uint32_t, sys::Fault> FakeHost::run_program(
-    const std::string& path, std::span<const std::string> arguments,
-    const std::string& working_folder) const {
+    const sys::ProgramStart& start) const {
     if (run_fault) {
         return std::unexpected(*run_fault);
     }
-    std::string line = "run " + path;
-    for (const std::string& argument : arguments) {
+    std::string line = "run " + start.path;
+    for (const std::string& argument : start.arguments) {
         line += " [" + argument + "]";
     }
-    if (!working_folder.empty()) {
-        line += " in " + working_folder;
+    if (!start.working_folder.empty()) {
+        line += " in " + start.working_folder;
     }
     log.push_back(line);
     return exit_code;

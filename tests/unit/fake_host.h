@@ -4,7 +4,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -14,7 +13,7 @@
 // from a map of paths, as a test scripts it, and keeps a log of what was done to it.
 namespace quelp::testing {
 
-class FakeHost final : public sys::Host {
+class FakeHost : public sys::Host {
   public:
     enum class Kind { file, folder };
 
@@ -25,9 +24,10 @@ class FakeHost final : public sys::Host {
     std::map<std::string, std::string> canonical;
     std::string executable = "C:\\Programs\\quelp.exe";
 
-    // What fails: the error text of making a folder tree or a hard link, the fault of reading a
-    // path's canonical form (by path), the executable's path or running a program.
-    std::optional<std::string> folder_tree_error;
+    // What fails: making a folder (the system's error code), the error text of making a hard
+    // link, the fault of reading a path's canonical form (by path), the executable's path or
+    // running a program.
+    std::optional<std::uint32_t> folder_error;
     std::optional<std::string> hard_link_error;
     std::map<std::string, sys::Fault> path_faults;
     std::optional<sys::Fault> executable_fault;
@@ -40,15 +40,18 @@ class FakeHost final : public sys::Host {
     // The working folder that a program is started in (empty: this one), or why none can be.
     std::expected<std::string, sys::WorkingFolderTooLong> working_folder_for_child = "";
 
-    // What was done, in order: "mkdir D", "link EXISTING LINK", "hold PATH", "check PATH" (is it
-    // the running executable), "locate PATH" (where is it), "run PATH [ARGUMENT]... [in FOLDER]"
-    // with each argument in brackets, "release PATH".
+    // What was done, in order: "mkdir D" (for each folder made), "link EXISTING LINK", "hold PATH",
+    // "check PATH" (is it the running executable), "locate PATH" (where is it), "run PATH
+    // [ARGUMENT]... [in FOLDER]" with each argument in brackets, "release PATH".
     mutable std::vector<std::string> log;
 
     bool exists(const std::string& path) const override;
     bool is_regular_file(const std::string& path) const override;
     bool is_folder(const std::string& path) const override;
-    std::expected<void, Error> create_folder_tree(const std::string& path) const override;
+    // A folder is made where its parent is a folder, or where the parent is the working folder
+    // or nothing (a root), which exist.
+    std::expected<void, sys::CreateFolderFailure> create_folder(
+        const std::string& path) const override;
     std::expected<std::string, sys::Fault> canonical_path(const std::string& path) const override;
     std::expected<std::string, sys::Fault> executable_path() const override;
     std::expected<void, Error> create_hard_link(const std::string& existing,
@@ -57,8 +60,7 @@ class FakeHost final : public sys::Host {
         const std::string& path) const override;
     std::expected<std::string, sys::WorkingFolderTooLong> child_working_folder() const override;
     std::expected<std::uint32_t, sys::Fault> run_program(
-        const std::string& path, std::span<const std::string> arguments,
-        const std::string& working_folder) const override;
+        const sys::ProgramStart& start) const override;
 };
 
 }  // namespace quelp::testing

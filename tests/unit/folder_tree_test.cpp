@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "fake_host.h"
 #include "sys/error_text.h"
-#include "sys/folder_tree.h"
 #include "sys/path.h"
 
-// The walk of a folder tree against steps that the test scripts: which folders exist, and
+// The walk of a folder tree on a host whose two steps the test scripts: which folders exist, and
 // which another process makes at the moment this one tries to.
 namespace quelp::sys {
 namespace {
@@ -27,7 +27,7 @@ struct World {
 };
 World world;
 
-std::expected<void, CreateFolderFailure> create(const std::string& path) {
+std::expected<void, CreateFolderFailure> create_in_world(const std::string& path) {
     world.tried.push_back(path);
     const auto parent = parent_folder(path);
     const bool parent_exists =
@@ -46,11 +46,14 @@ std::expected<void, CreateFolderFailure> create(const std::string& path) {
     return {};
 }
 
-bool is_folder(const std::string& path) {
-    return world.folders.contains(path);
-}
-
-const FolderSteps steps{.create = create, .is_folder = is_folder};
+// The fake host, with the world's folders in place of its own.
+class WorldHost final : public testing::FakeHost {
+  public:
+    std::expected<void, CreateFolderFailure> create_folder(const std::string& path) const override {
+        return create_in_world(path);
+    }
+    bool is_folder(const std::string& path) const override { return world.folders.contains(path); }
+};
 
 TEST(FolderTree, WalksUpToWhatExistsThenCreatesGoingDownAcceptingWhatAnotherProcessMade) {
     struct Case {
@@ -95,7 +98,7 @@ TEST(FolderTree, WalksUpToWhatExistsThenCreatesGoingDownAcceptingWhatAnotherProc
         SCOPED_TRACE(c.situation);
         world = c.before;
 
-        const auto made = create_folder_tree(c.path, steps);
+        const auto made = WorldHost().create_folder_tree(c.path);
 
         EXPECT_EQ(made ? "" : made.error().text, c.error);
         EXPECT_EQ(world.tried, c.tried);

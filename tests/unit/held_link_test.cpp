@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "support/environment.h"
+#include "support/scratch_files.h"
 #include "swapping_host.h"
 #include "sys/path.h"
 

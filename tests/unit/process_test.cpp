@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/environment.h"
+#include "support/scratch_files.h"
 #include "sys/host.h"
 #include "sys/path.h"
 
@@ -14,7 +14,8 @@ std::vector<std::string> echoed(const std::vector<std::string>& arguments) {
     const std::string out = join_path(testing::make_temporary_folder(), "words");
     std::vector<std::string> all{out};
     all.insert(all.end(), arguments.begin(), arguments.end());
-    const auto status = host.run_program(testing::program_beside_tests("echo_arguments"), all, "");
+    const auto status = host.run_program(
+        host.program_start(testing::program_beside_tests("echo_arguments"), all).value());
     EXPECT_EQ(status, 0u);
     std::vector<std::string> words;
     const std::string content = testing::read_file(out);
@@ -46,12 +47,14 @@ TEST(Process, AChildReadsBackExactlyTheArgumentsItWasGiven) {
 }
 
 TEST(Process, TheExitCodeOfTheChildComesBack) {
-    EXPECT_EQ(host.run_program(testing::program_beside_tests("echo_arguments"), {}, ""), 2u);
+    EXPECT_EQ(host.run_program(
+                  host.program_start(testing::program_beside_tests("echo_arguments"), {}).value()),
+              2u);
 }
 
 TEST(Process, AProgramThatCannotStartIsAFault) {
-    const auto status =
-        host.run_program(join_path(testing::make_temporary_folder(), "missing"), {}, "");
+    const auto status = host.run_program(
+        host.program_start(join_path(testing::make_temporary_folder(), "missing"), {}).value());
     ASSERT_FALSE(status.has_value());
     EXPECT_NE(status.error().code, 0u);
 }

@@ -36,6 +36,11 @@ const Lines only_the_query = {"WslIsDistributionRegistered(\"Alpine\")"};
 const Lines made_and_held = {"link " + executable + " " + link, "hold " + link, "check " + link,
                              "locate " + link};
 const std::string released = "release " + link;
+// The destination made, the folder above it first.
+const std::string made_parent = "mkdir distros";
+const std::string made_folder = "mkdir " + destination;
+const Lines made_destination = {made_parent, made_folder};
+constexpr std::uint32_t access_denied = 5;
 const std::string not_this_program =
     "\"" + link +
     "\" is not this program: another file took the place of the link just made there, so it was "
@@ -87,8 +92,9 @@ const std::vector<Case> cases = {
      1,
      {}},
     {"the destination cannot be made",
-     [](FakeHost& host, testing::FakeWsl&) { host.folder_tree_error = "Access is denied."; },
-     "Error: I cannot create \"distros/alpine\"\nError: Access is denied.\n",
+     [](FakeHost& host, testing::FakeWsl&) { host.folder_error = access_denied; },
+     "Error: I cannot create \"distros/alpine\"\nError: " + sys::system_error_text(access_denied) +
+         "\n",
      1,
      {}},
     {"the destination is a file",
@@ -107,11 +113,11 @@ const std::vector<Case> cases = {
     {"the link cannot be made",
      [](FakeHost& host, testing::FakeWsl&) { host.hard_link_error = "Not same device"; },
      "I cannot create a hard link to \"" + canonical_destination + "\"\nError: Not same device\n",
-     1, Lines{"mkdir " + destination}},
+     1, made_destination},
     {"the archive has no canonical form",
      [](FakeHost& host, testing::FakeWsl&) { host.path_faults.emplace(source, denied); },
      "Error: internal fault: GetFinalPathNameByHandleW: " + sys::system_error_text(5) + "\n", 1,
-     Lines{"mkdir " + destination}},
+     made_destination},
     {"the executable's path cannot be read",
      [](FakeHost& host, testing::FakeWsl&) {
          host.executable_fault = sys::Fault{"GetModuleFileNameW", 0};
@@ -124,30 +130,30 @@ const std::vector<Case> cases = {
          host.run_fault = sys::Fault{"CreateProcessW", 2};
      },
      "Error: internal fault: CreateProcessW: " + sys::system_error_text(2) + "\n", 1,
-     concat({{"mkdir " + destination}, made_and_held, {released}})},
+     concat({made_destination, made_and_held, {released}})},
     {"the link cannot be opened to be held",
      [](FakeHost& host, testing::FakeWsl&) {
          host.hold_fault = sys::Fault{"CreateFileW", 32};
      },
      "Error: internal fault: CreateFileW: " + sys::system_error_text(32) + "\n", 1,
-     Lines{"mkdir " + destination, "link " + executable + " " + link}},
+     Lines{made_parent, made_folder, "link " + executable + " " + link}},
     {"another file took the place of the link",
      [](FakeHost& host, testing::FakeWsl&) { host.held_file_is_another = true; }, not_this_program,
      1,
-     concat({{"mkdir " + destination},
+     concat({made_destination,
              {"link " + executable + " " + link, "hold " + link, "check " + link, released}})},
     {"the link's path leads elsewhere: a folder on the way was swapped for a junction",
      [](FakeHost& host, testing::FakeWsl&) { host.canonical[link] = "C:/programs/quelp.exe"; },
-     not_this_program, 1, concat({{"mkdir " + destination}, made_and_held, {released}})},
+     not_this_program, 1, concat({made_destination, made_and_held, {released}})},
     {"the link's path names it in other letters",
      [](FakeHost& host, testing::FakeWsl&) {
          host.canonical[link] = "C:/work/distros/alpine/QUELP.EXE";
      },
-     not_this_program, 1, concat({{"mkdir " + destination}, made_and_held, {released}})},
+     not_this_program, 1, concat({made_destination, made_and_held, {released}})},
     {"where the held link is cannot be read",
      [](FakeHost& host, testing::FakeWsl&) { host.path_faults.emplace(link, denied); },
      "Error: internal fault: GetFinalPathNameByHandleW: " + sys::system_error_text(5) + "\n", 1,
-     concat({{"mkdir " + destination}, made_and_held, {released}})},
+     concat({made_destination, made_and_held, {released}})},
     {"the working folder is too long for the copy, in every form",
      [](FakeHost& host, testing::FakeWsl&) {
          host.working_folder_for_child = std::unexpected(sys::WorkingFolderTooLong{300, 258});
@@ -169,16 +175,16 @@ const std::vector<Case> cases = {
            "WslRegisterDistribution(\"Alpine\", \"" + canonical_source + "\")"}},
     {"the copy starts in the short form of the working folder",
      [](FakeHost& host, testing::FakeWsl&) { host.working_folder_for_child = "C:/WORK~1"; }, "", 0,
-     concat({{"mkdir " + destination}, made_and_held, {hand_off + " in C:/WORK~1", released}})},
+     concat({made_destination, made_and_held, {hand_off + " in C:/WORK~1", released}})},
     {"the program was started through a symbolic link: the link is made to the file itself",
      [](FakeHost& host, testing::FakeWsl&) {
          host.executable = "C:/aliases/quelp.exe";
          host.canonical["C:/aliases"] = "C:/aliases";
          host.canonical["C:/aliases/quelp.exe"] = executable;
      },
-     "", 0, concat({{"mkdir " + destination}, made_and_held, {hand_off, released}})},
+     "", 0, concat({made_destination, made_and_held, {hand_off, released}})},
     {"the copy registers", [](FakeHost&, testing::FakeWsl&) {}, "", 0,
-     concat({{"mkdir " + destination}, made_and_held, {hand_off, released}})},
+     concat({made_destination, made_and_held, {hand_off, released}})},
     {"the copy fails: its exit code is the run's",
      [](FakeHost& host, testing::FakeWsl&) {
          host.objects[destination] = Kind::folder;
@@ -254,7 +260,7 @@ TEST_F(Register, RefusesACommandLineForTheCopyLongerThanWindowsAllowsBeforeMakin
         if (name_length == longest_name) {
             EXPECT_EQ(run.error, "");
             EXPECT_EQ(run.status, 0);
-            EXPECT_EQ(host.log.size(), 7u);
+            EXPECT_EQ(host.log.size(), 8u);
         } else {
             EXPECT_EQ(run.error,
                       "Error: the command line for the copy in \"distros/alpine\" would be 32767 "

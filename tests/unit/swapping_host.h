@@ -4,12 +4,11 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "handler_run.h"
-#include "support/environment.h"
+#include "support/scratch_files.h"
 #include "sys/host.h"
 #include "sys/path.h"
 
@@ -18,50 +17,25 @@
 // destination could. Programs are never run, only recorded.
 namespace quelp::testing {
 
-class SwappingHost final : public sys::Host {
+class SwappingHost final : public sys::SystemHost {
   public:
     std::function<void(const std::string& link)> swap = [](const std::string&) {};
     // The programs that would have been run.
     mutable std::vector<std::string> runs;
 
-    bool exists(const std::string& path) const override { return system().exists(path); }
-    bool is_regular_file(const std::string& path) const override {
-        return system().is_regular_file(path);
-    }
-    bool is_folder(const std::string& path) const override { return system().is_folder(path); }
-    std::expected<void, Error> create_folder_tree(const std::string& path) const override {
-        return system().create_folder_tree(path);
-    }
-    std::expected<std::string, sys::Fault> canonical_path(const std::string& path) const override {
-        return system().canonical_path(path);
-    }
-    std::expected<std::string, sys::Fault> executable_path() const override {
-        return system().executable_path();
-    }
     std::expected<void, Error> create_hard_link(const std::string& existing,
                                                 const std::string& link) const override {
-        auto linked = system().create_hard_link(existing, link);
+        auto linked = SystemHost::create_hard_link(existing, link);
         if (linked) {
             swap(link);
         }
         return linked;
     }
-    std::expected<std::unique_ptr<sys::HeldFile>, sys::Fault> hold_file(
-        const std::string& path) const override {
-        return system().hold_file(path);
-    }
-    std::expected<std::string, sys::WorkingFolderTooLong> child_working_folder() const override {
-        return system().child_working_folder();
-    }
-    std::expected<std::uint32_t, sys::Fault> run_program(const std::string& path,
-                                                         std::span<const std::string>,
-                                                         const std::string&) const override {
-        runs.push_back(path);
+    std::expected<std::uint32_t, sys::Fault> run_program(
+        const sys::ProgramStart& start) const override {
+        runs.push_back(start.path);
         return 0;
     }
-
-  private:
-    static const sys::Host& system() { return sys::system_host(); }
 };
 
 // A registration from the running program into a new folder, against the fake WSL, with the

@@ -9,9 +9,8 @@
 #include <string>
 
 #include "sys/error_text.h"
-#include "sys/folder_tree.h"
+#include "sys/host.h"
 #include "sys/posix/file_identity.h"
-#include "sys/system_host.h"
 
 namespace quelp::sys {
 namespace {
@@ -60,20 +59,6 @@ class HeldDescriptor final : public HeldFile {
     int descriptor_;
 };
 
-// The system's two steps of a folder tree: making one folder, and telling a folder.
-std::expected<void, CreateFolderFailure> create_folder(const std::string& path) {
-    if (::mkdir(path.c_str(), 0777) == 0) {
-        return {};
-    }
-    const int code = errno;
-    return std::unexpected(CreateFolderFailure{static_cast<std::uint32_t>(code), code == ENOENT});
-}
-
-bool is_folder_path(const std::string& path) {
-    struct stat status {};
-    return stat_following_links(path, status) && S_ISDIR(status.st_mode);
-}
-
 }  // namespace
 
 bool SystemHost::exists(const std::string& path) const {
@@ -87,11 +72,16 @@ bool SystemHost::is_regular_file(const std::string& path) const {
 }
 
 bool SystemHost::is_folder(const std::string& path) const {
-    return is_folder_path(path);
+    struct stat status {};
+    return stat_following_links(path, status) && S_ISDIR(status.st_mode);
 }
 
-std::expected<void, Error> SystemHost::create_folder_tree(const std::string& path) const {
-    return sys::create_folder_tree(path, {.create = create_folder, .is_folder = is_folder_path});
+std::expected<void, CreateFolderFailure> SystemHost::create_folder(const std::string& path) const {
+    if (::mkdir(path.c_str(), 0777) == 0) {
+        return {};
+    }
+    const int code = errno;
+    return std::unexpected(CreateFolderFailure{static_cast<std::uint32_t>(code), code == ENOENT});
 }
 
 std::expected<std::string, Fault> SystemHost::canonical_path(const std::string& path) const {

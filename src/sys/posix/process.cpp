@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "sys/system_host.h"
+#include "sys/host.h"
 
 extern char** environ;
 
@@ -31,12 +31,12 @@ std::expected<std::string, WorkingFolderTooLong> SystemHost::child_working_folde
     return "";
 }
 
-std::expected<std::uint32_t, Fault> SystemHost::run_program(
-    const std::string& path, std::span<const std::string> arguments,
-    const std::string& working_folder) const {
+std::expected<std::uint32_t, Fault> SystemHost::run_program(const ProgramStart& start) const {
+    const std::string& path = start.path;
+    const std::string& working_folder = start.working_folder;
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
-    for (const std::string& argument : arguments) {
+    for (const std::string& argument : start.arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);

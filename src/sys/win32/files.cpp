@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "sys/error_text.h"
-#include "sys/folder_tree.h"
-#include "sys/system_host.h"
+#include "sys/host.h"
 #include "sys/win32/handle.h"
 #include "sys/win32/read_growing.h"
 #include "sys/win32/rules/file_identity.h"
@@ -80,21 +79,6 @@ std::optional<DWORD> attributes_of(const std::string& path) {
 bool is_of_kind(const std::string& path, FileKind kind) {
     const auto attributes = attributes_of(path);
     return attributes && file_kind(*attributes) == kind;
-}
-
-// The system's two steps of a folder tree: making one folder, and telling a folder.
-std::expected<void, CreateFolderFailure> create_folder(const std::string& path) {
-    if (::CreateDirectoryW(to_file_function_path(path).c_str(), nullptr)) {
-        return {};
-    }
-    const DWORD code = ::GetLastError();
-    // A missing drive or folder above reads as "file not found" on some systems.
-    const bool parent_missing = code == ERROR_PATH_NOT_FOUND || code == ERROR_FILE_NOT_FOUND;
-    return std::unexpected(CreateFolderFailure{code, parent_missing});
-}
-
-bool is_folder_path(const std::string& path) {
-    return is_of_kind(path, FileKind::folder);
 }
 
 // The final path of an open file from its volume and its name on that volume, for systems whose
@@ -193,11 +177,17 @@ bool SystemHost::is_regular_file(const std::string& path) const {
 }
 
 bool SystemHost::is_folder(const std::string& path) const {
-    return is_folder_path(path);
+    return is_of_kind(path, FileKind::folder);
 }
 
-std::expected<void, Error> SystemHost::create_folder_tree(const std::string& path) const {
-    return sys::create_folder_tree(path, {.create = create_folder, .is_folder = is_folder_path});
+std::expected<void, CreateFolderFailure> SystemHost::create_folder(const std::string& path) const {
+    if (::CreateDirectoryW(to_file_function_path(path).c_str(), nullptr)) {
+        return {};
+    }
+    const DWORD code = ::GetLastError();
+    // A missing drive or folder above reads as "file not found" on some systems.
+    const bool parent_missing = code == ERROR_PATH_NOT_FOUND || code == ERROR_FILE_NOT_FOUND;
+    return std::unexpected(CreateFolderFailure{code, parent_missing});
 }
 
 std::expected<std::string, Fault> SystemHost::canonical_path(const std::string& path) const {

@@ -5,8 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "sys/command_line.h"
-#include "sys/system_host.h"
+#include "sys/host.h"
 #include "sys/win32/handle.h"
 #include "sys/win32/read_growing.h"
 #include "sys/win32/rules/child_start.h"
@@ -106,12 +105,10 @@ std::expected<std::string, WorkingFolderTooLong> SystemHost::child_working_folde
     return std::unexpected(WorkingFolderTooLong{current->size(), longest_child_folder});
 }
 
-std::expected<std::uint32_t, Fault> SystemHost::run_program(
-    const std::string& path, std::span<const std::string> arguments,
-    const std::string& working_folder) const {
-    const std::wstring program = to_wide(path);
-    std::wstring command_line = as_wide(child_command_line(path, arguments));
-    const std::wstring folder = to_wide(working_folder);
+std::expected<std::uint32_t, Fault> SystemHost::run_program(const ProgramStart& start) const {
+    const std::wstring program = to_wide(start.path);
+    std::wstring command_line = as_wide(start.command_line);
+    const std::wstring folder = to_wide(start.working_folder);
     const InheritedHandle input(STD_INPUT_HANDLE);
     const InheritedHandle output(STD_OUTPUT_HANDLE);
     const InheritedHandle error(STD_ERROR_HANDLE);

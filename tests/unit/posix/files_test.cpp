@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "support/environment.h"
+#include "support/scratch_files.h"
 #include "sys/host.h"
 #include "sys/path.h"
 

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "support/environment.h"
+#include "support/scratch_files.h"
 #include "sys/host.h"
 #include "sys/library.h"
 
@@ -34,7 +34,9 @@ TEST(Loader, RefusesAWslapiPlantedBesideTheExecutable) {
     fs::copy_file(helper, folder / helper.filename());
     fs::copy_file(helper.parent_path() / "without-configure" / "libwslapi.so",
                   folder / "libwslapi.so");
-    EXPECT_EQ(host.run_program((folder / helper.filename()).string(), {}, ""), 0u);
+    EXPECT_EQ(
+        host.run_program(host.program_start((folder / helper.filename()).string(), {}).value()),
+        0u);
 }
 
 }  // namespace

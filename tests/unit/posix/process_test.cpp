@@ -24,7 +24,8 @@ TEST(PosixProcess, AChildEndedByASignalGives128AndTheSignalsNumber) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         const std::vector<std::string> arguments = {"-c", c.command};
-        const auto status = system_host().run_program("/bin/sh", arguments, "");
+        const auto status =
+            system_host().run_program(system_host().program_start("/bin/sh", arguments).value());
         ASSERT_TRUE(status.has_value()) << status.error().operation;
         EXPECT_EQ(*status, c.status);
     }

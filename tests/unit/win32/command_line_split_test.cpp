@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "sys/win32/command_line_split.h"
+#include "sys/win32/rules/command_line.h"
+#include "sys/win32/wide.h"
 
 namespace quelp::sys {
 namespace {
@@ -20,6 +21,15 @@ std::vector<std::wstring> system_split(const std::wstring& command_line) {
     std::vector<std::wstring> result(words, words + count);
     ::LocalFree(static_cast<void*>(words));
     return result;
+}
+
+// The words as quelp's own rule splits them.
+std::vector<std::wstring> own_split(const std::wstring& command_line) {
+    std::vector<std::wstring> words;
+    for (const std::u16string& word : split_command_line(as_utf16(command_line))) {
+        words.push_back(as_wide(word));
+    }
+    return words;
 }
 
 std::string shown(const std::wstring& text) {
@@ -47,7 +57,7 @@ TEST(CommandLineSplit, SplitsHostileCommandLinesAsTheSystemDoes) {
     };
     for (const std::wstring& command_line : cases) {
         SCOPED_TRACE(shown(command_line));
-        EXPECT_EQ(split_command_line(command_line), system_split(command_line));
+        EXPECT_EQ(own_split(command_line), system_split(command_line));
     }
 }
 
@@ -60,7 +70,7 @@ TEST(CommandLineSplit, AgreesWithTheSystemOnEveryMixOfQuotesBackslashesAndBlanks
         for (int i = 0; i < length; ++i) {
             command_line += alphabet[random() % std::size(alphabet)];
         }
-        const auto ours = split_command_line(command_line);
+        const auto ours = own_split(command_line);
         const auto theirs = system_split(command_line);
         ASSERT_EQ(ours, theirs) << shown(command_line);
     }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/environment.h"
+#include "support/scratch_files.h"
 #include "sys/text.h"
 #include "sys/win32/wide.h"
 #include "version.h"

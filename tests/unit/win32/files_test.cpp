@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/environment.h"
+#include "support/scratch_files.h"
 #include "sys/host.h"
 #include "sys/path.h"
 #include "sys/win32/wide.h"

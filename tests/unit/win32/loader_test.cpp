@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/environment.h"
+#include "support/scratch_files.h"
 #include "sys/host.h"
 #include "sys/library.h"
 #include "sys/path.h"
@@ -42,7 +42,9 @@ TEST(Loader, RefusesAWslapiPlantedBesideTheExecutable) {
     const fs::path folder = testing::make_temporary_folder();
     fs::copy_file(helper, folder / helper.filename());
     fs::copy_file(helper.parent_path() / "without-configure" / "wslapi.dll", folder / "wslapi.dll");
-    EXPECT_EQ(host.run_program((folder / helper.filename()).string(), {}, ""), 0u);
+    EXPECT_EQ(
+        host.run_program(host.program_start((folder / helper.filename()).string(), {}).value()),
+        0u);
 }
 
 // A system library that loads a helper by its bare name would look beside the executable first,
@@ -56,9 +58,9 @@ TEST(Loader, ALibraryPlantedBesideTheExecutableIsNotLoadedByNameOnceTheSearchIsL
     fs::copy_file(helper.parent_path() / "without-configure" / "wslapi.dll",
                   folder / "quelp_planted.dll");
     const std::string copy = (folder / helper.filename()).string();
-    EXPECT_EQ(host.run_program(copy, {}, ""), 0u);
+    EXPECT_EQ(host.run_program(host.program_start(copy, {}).value()), 0u);
     const std::vector<std::string> unlimited = {"unlimited"};
-    EXPECT_EQ(host.run_program(copy, unlimited, ""), 1u)
+    EXPECT_EQ(host.run_program(host.program_start(copy, unlimited).value()), 1u)
         << "the planted library must load without the limit";
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/environment.h"
+#include "support/scratch_files.h"
 #include "sys/host.h"
 #include "sys/path.h"
 #include "sys/win32/read_growing.h"
@@ -29,17 +29,16 @@ TEST(Win32Process, FromAWorkingFolderTooDeepToStartInTheChildStartsInItsShortFor
     const auto own = read_growing(
         [](wchar_t* buffer, DWORD size) { return ::GetCurrentDirectoryW(size, buffer); });
     ASSERT_TRUE(own.has_value());
-    ASSERT_TRUE(::SetCurrentDirectoryW(to_wide(canonical).c_str())) << ::GetLastError();
-    const auto folder = host.child_working_folder();
-    ::SetCurrentDirectoryW(own->c_str());
-    ASSERT_TRUE(folder.has_value()) << folder.error().length;
-    ASSERT_GT(canonical.size(), longest_child_folder + 4);  // beyond the \\?\ prefix too
-
     const std::string written = join_path(testing::make_temporary_folder(), "working-folder");
     const std::vector<std::string> arguments = {written};
-    EXPECT_EQ(
-        host.run_program(testing::program_beside_tests("write_working_folder"), arguments, *folder),
-        0u);
+    ASSERT_TRUE(::SetCurrentDirectoryW(to_wide(canonical).c_str())) << ::GetLastError();
+    const auto start =
+        host.program_start(testing::program_beside_tests("write_working_folder"), arguments);
+    ::SetCurrentDirectoryW(own->c_str());
+    ASSERT_TRUE(start.has_value());
+    ASSERT_GT(canonical.size(), longest_child_folder + 4);  // beyond the \\?\ prefix too
+
+    EXPECT_EQ(host.run_program(*start), 0u);
     const std::string child_folder = testing::read_file(written);
     EXPECT_LE(child_folder.size(), longest_child_folder + 1) << child_folder;  // and a backslash
     EXPECT_EQ(host.canonical_path(child_folder).value_or(""), canonical) << child_folder;

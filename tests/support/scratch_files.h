@@ -2,8 +2,8 @@
 
 #include <string>
 
-// What the tests need of the process's environment and file system, beyond what the program
-// itself offers.
+// Scratch folders, file reads and the little else that the tests need of the file system and the
+// environment, beyond what the program itself offers.
 namespace quelp::testing {
 
 void set_environment(const std::string& name, const std::string& value);

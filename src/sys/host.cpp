@@ -1,10 +1,13 @@
+#include "sys/host.h"
+
 #include <ranges>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "sys/error_text.h"
-#include "sys/folder_tree.h"
 #include "sys/path.h"
+#include "sys/win32/rules/command_line.h"
 
 namespace quelp::sys {
 namespace {
@@ -13,9 +16,9 @@ const Error whole_tree_failure{"failed to create whole tree"};
 
 // Creates `path`, whose parent exists now. Another process may have made it in the meantime,
 // which counts as made.
-std::expected<void, Error> create_below(const std::string& path, const FolderSteps& steps) {
-    auto created = steps.create(path);
-    if (created || steps.is_folder(path)) {
+std::expected<void, Error> create_below(const Host& host, const std::string& path) {
+    auto created = host.create_folder(path);
+    if (created || host.is_folder(path)) {
         return {};
     }
     return std::unexpected(Error{system_error_text(created.error().code)});
@@ -23,7 +26,7 @@ std::expected<void, Error> create_below(const std::string& path, const FolderSte
 
 }  // namespace
 
-std::expected<void, Error> create_folder_tree(const std::string& path, const FolderSteps& steps) {
+std::expected<void, Error> Host::create_folder_tree(const std::string& path) const {
     // An empty path names no folder to create, and nothing is above it.
     if (path.empty()) {
         return std::unexpected(whole_tree_failure);
@@ -34,12 +37,12 @@ std::expected<void, Error> create_folder_tree(const std::string& path, const Fol
     std::string_view current = path;
     while (!current.empty()) {
         const std::string folder(current);
-        auto created = steps.create(folder);
+        auto created = create_folder(folder);
         if (created) {
             break;
         }
         if (!created.error().parent_missing) {
-            if (steps.is_folder(folder)) {
+            if (is_folder(folder)) {
                 break;
             }
             return std::unexpected(Error{system_error_text(created.error().code)});
@@ -53,11 +56,34 @@ std::expected<void, Error> create_folder_tree(const std::string& path, const Fol
     }
     // Down: each missing folder once its parent is there.
     for (const std::string_view folder : std::ranges::reverse_view(missing)) {
-        if (auto made = create_below(std::string(folder), steps); !made) {
+        if (auto made = create_below(*this, std::string(folder)); !made) {
             return made;
         }
     }
     return {};
+}
+
+// A POSIX system takes longer command lines than Windows, but the copy is judged by the Windows
+// rule on both, so that the native build refuses what quelp.exe refuses.
+std::expected<ProgramStart, StartRefusal> Host::program_start(
+    const std::string& path, std::span<const std::string> arguments) const {
+    std::u16string command_line = child_command_line(path, arguments);
+    if (command_line.size() > longest_command_line) {
+        return std::unexpected(CommandLineTooLong{command_line.size(), longest_command_line});
+    }
+    auto working_folder = child_working_folder();
+    if (!working_folder) {
+        return std::unexpected(working_folder.error());
+    }
+    return ProgramStart{.path = path,
+                        .arguments = {arguments.begin(), arguments.end()},
+                        .command_line = std::move(command_line),
+                        .working_folder = std::move(*working_folder)};
+}
+
+const Host& system_host() {
+    static const SystemHost host;
+    return host;
 }
 
 }  // namespace quelp::sys

@@ -2,7 +2,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "support/environment.h"
+#include "support/scratch_files.h"
 #include "sys/host.h"
 #include "sys/path.h"
 

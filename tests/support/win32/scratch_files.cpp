@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "support/environment.h"
+#include "support/scratch_files.h"
 #include "sys/win32/wide.h"
 
 namespace quelp::testing {

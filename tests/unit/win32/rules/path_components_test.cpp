@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "sys/path.h"
+#include "sys/win32/rules/path_components.h"
 
-namespace quelp::sys {
+namespace quelp::sys::win32 {
 namespace {
 
 TEST(Path, SamePathComparesComponentsByPrefixKindAndExactNames) {
@@ -64,4 +64,4 @@ TEST(Path, JoinAddsOneSeparator) {
 }
 
 }  // namespace
-}  // namespace quelp::sys
+}  // namespace quelp::sys::win32

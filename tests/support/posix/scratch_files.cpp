@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "support/environment.h"
+#include "support/scratch_files.h"
 
 namespace quelp::testing {
 
