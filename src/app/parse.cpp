@@ -10,7 +10,8 @@
 namespace quelp::app {
 namespace {
 
-std::vector<cli::Word> words_after_program_path(std::span<const sys::CommandLineWord> words) {
+// The words after the program path, as the parser takes them.
+std::vector<cli::Word> parser_words(std::span<const sys::CommandLineWord> words) {
     std::vector<cli::Word> after;
     for (const sys::CommandLineWord& word : words.subspan(words.empty() ? 0 : 1)) {
         after.push_back({.text = word.text, .is_unicode = word.is_unicode});
@@ -23,7 +24,7 @@ std::vector<cli::Word> words_after_program_path(std::span<const sys::CommandLine
 std::expected<cli::ParsedArgs, Outcome> parse_command_line(
     const cli::Command& program, std::span<const sys::CommandLineWord> words) {
     const std::string_view run_name = words.empty() ? "" : sys::last_component(words.front().text);
-    auto parsed = cli::parse(program, run_name, words_after_program_path(words));
+    auto parsed = cli::parse(program, run_name, parser_words(words));
     if (!parsed) {
         return std::unexpected(parse_outcome(parsed.error()));
     }
