@@ -1,13 +1,13 @@
+#include <memory>
 #include <optional>
-#include <ranges>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
-#include <vector>
 
 #include "commands/handlers.h"
 #include "commands/outcomes.h"
+#include "sys/error_text.h"
 #include "sys/path.h"
 #include "sys/status_line.h"
 
@@ -57,12 +57,18 @@ std::string start_refusal_text(const sys::StartRefusal& refusal, const std::stri
                    " characters long and has no short form that fits; Windows allows " +
                    std::to_string(folder.longest);
         }
+        std::string operator()(const sys::ProgramPathTooLong& path) const {
+            return "the copy in \"" + destination + "\" would start from a path of " +
+                   std::to_string(path.length) +
+                   " characters; Windows starts no program from a path longer than " +
+                   std::to_string(path.longest);
+        }
     };
     return std::visit(Text{destination}, refusal);
 }
 
-// How the copy at `link` is started, judged before it is; the refusal when the system would not
-// start it.
+// How the copy at `link` is started, judged before anything is made for it; the refusal when
+// the system would not start it.
 std::expected<sys::ProgramStart, Outcome> start_of_copy(const sys::Host& host,
                                                         const RegisterRequest& request,
                                                         const std::string& link) {
@@ -79,36 +85,49 @@ std::string link_in(std::string_view folder, std::string_view executable) {
     return sys::join_path(folder, sys::last_component(executable));
 }
 
-// Whether the held file is the link just made at `link`: the running executable, and found at
-// that path. A folder on the way that was swapped for a junction or a symbolic link before the
-// hold shows as a final path elsewhere, even where the junction leads to this very program: the
-// copy is started by its path, looked up again, and the junction could be pointed elsewhere by
-// then. Where the volume cannot name itself, the final path is the link path as given, and the
-// identity alone decides. Paths compare as names stored by the file system, case included: a
-// case-sensitive folder may hold a namesake in other letters.
-std::expected<bool, sys::Fault> is_link_made(const sys::HeldFile& held, const std::string& link) {
-    if (!held.is_running_executable()) {
-        return false;
-    }
-    const auto found = held.final_path();
-    if (!found) {
-        return std::unexpected(found.error());
-    }
-    return sys::same_path(*found, link);
+// Why the held file cannot be told apart from another.
+std::string unknown_identity_text(const sys::UnknownIdentity& unknown) {
+    return unknown.code ? sys::system_error_text(*unknown.code)
+                        : "its file system gives it no ID that tells it apart from other files";
 }
 
-// The link is made, then opened and held until the copy has ended: while it is held, Windows
-// lets nobody move another file into its place or rename a folder above it, so the file that
-// runs is the one checked here.
-Outcome hand_off(const sys::Host& host, const RegisterRequest& request,
-                 const std::string& executable, const std::string& destination) {
-    const std::string link = link_in(destination, executable);
-    if (host.exists(link)) {
-        return Outcome::failure("\"" + link + "\" already exists. Please remove it first\n");
+// The refusal to run the held file unless it is the link just made at `link`: the running
+// executable, and found at that path. A folder on the way that was swapped for a junction or a
+// symbolic link before the hold shows as a final path elsewhere, even where the junction leads
+// to this very program: the copy is started by its path, looked up again, and the junction could
+// be pointed elsewhere by then. Where the volume cannot name itself, the final path is the link
+// path as given, and the identity alone decides. Paths compare as names stored by the file
+// system, case included: a case-sensitive folder may hold a namesake in other letters.
+std::optional<Outcome> refusal_of_held_link(const sys::HeldFile& held, const std::string& link) {
+    const auto is_running = held.is_running_executable();
+    if (!is_running) {
+        return Outcome::failure("I cannot tell whether \"" + link + "\" is this program: " +
+                                unknown_identity_text(is_running.error()) + "\n");
     }
-    const auto start = start_of_copy(host, request, link);
-    if (!start) {
-        return start.error();
+    if (*is_running) {
+        const auto found = held.final_path();
+        if (!found) {
+            return internal_fault(found.error());
+        }
+        if (sys::same_path(*found, link)) {
+            return std::nullopt;
+        }
+    }
+    return Outcome::failure("\"" + link +
+                            "\" is not this program: another file took the place of the link " +
+                            "just made there, so it was not run\n");
+}
+
+// The link is made in the held destination, then opened and held until the copy has ended:
+// while it is held, Windows lets nobody move another file into its place or rename a folder
+// above it, so the file that runs is the one checked here.
+Outcome hand_off(const sys::Host& host, const std::string& executable,
+                 const sys::HeldFolder& folder, const std::string& destination,
+                 const sys::ProgramStart& start) {
+    const std::string link = link_in(destination, executable);
+    const std::string link_in_folder = folder.path_of(sys::last_component(executable));
+    if (host.exists(link_in_folder)) {
+        return Outcome::failure("\"" + link + "\" already exists. Please remove it first\n");
     }
     // The link is made to the file itself: the program may have been started through a
     // symbolic link (a command alias of a package manager is one), and a hard link of that
@@ -117,24 +136,18 @@ Outcome hand_off(const sys::Host& host, const RegisterRequest& request,
     if (!real_executable) {
         return internal_fault(real_executable.error());
     }
-    if (auto linked = host.create_hard_link(*real_executable, link); !linked) {
+    if (auto linked = host.create_hard_link(*real_executable, link_in_folder); !linked) {
         return Outcome::failure("I cannot create a hard link to \"" + destination + "\"\n" +
                                 error_line(linked.error().text));
     }
-    const auto held = host.hold_file(link);
+    const auto held = host.hold_file(link_in_folder);
     if (!held) {
         return internal_fault(held.error());
     }
-    const auto is_link = is_link_made(**held, link);
-    if (!is_link) {
-        return internal_fault(is_link.error());
+    if (auto refusal = refusal_of_held_link(**held, link)) {
+        return std::move(*refusal);
     }
-    if (!*is_link) {
-        return Outcome::failure("\"" + link +
-                                "\" is not this program: another file took the place of the " +
-                                "link just made there, so it was not run\n");
-    }
-    const auto status = host.run_program(*start);
+    const auto status = host.run_program(**held, start);
     if (!status) {
         return internal_fault(status.error());
     }
@@ -142,48 +155,24 @@ Outcome hand_off(const sys::Host& host, const RegisterRequest& request,
 }
 
 // The canonical form that `path` will have once its missing folders are made: that of the
-// nearest folder above it that exists, with the missing names after it. None when nothing above
-// it exists: the folder tree cannot be made then, and says so itself.
+// nearest folder above it that exists, with the missing names after it as the system resolves
+// them. None when nothing above it exists: the folder tree cannot be made then, and says so
+// itself.
 std::expected<std::optional<std::string>, sys::Fault> canonical_once_made(const sys::Host& host,
                                                                           std::string_view path) {
-    std::vector<std::string_view> missing;
     std::string_view existing = path;
     while (!existing.empty() && !host.exists(std::string(existing))) {
         const auto parent = sys::parent_folder(existing);
         if (!parent) {
             return std::nullopt;
         }
-        missing.push_back(sys::last_component(existing));
         existing = *parent;
     }
     auto canonical = host.canonical_path(existing.empty() ? "." : std::string(existing));
     if (!canonical) {
         return std::unexpected(std::move(canonical.error()));
     }
-    for (const std::string_view name : std::ranges::reverse_view(missing)) {
-        *canonical = sys::join_path(*canonical, name);
-    }
-    return std::move(*canonical);
-}
-
-// The refusal of the copy that the destination will hold once it is made, if any: a hand-off
-// that would be refused is refused before any folder is made for it.
-std::optional<Outcome> refusal_of_predicted_copy(const sys::Host& host,
-                                                 const RegisterRequest& request,
-                                                 const std::string& executable,
-                                                 const std::string& executable_folder) {
-    const auto destination = canonical_once_made(host, request.destination);
-    if (!destination) {
-        return internal_fault(destination.error());
-    }
-    const std::optional<std::string>& folder = *destination;
-    if (!folder || sys::same_path(executable_folder, *folder)) {
-        return std::nullopt;
-    }
-    if (auto start = start_of_copy(host, request, link_in(*folder, executable)); !start) {
-        return std::move(start.error());
-    }
-    return std::nullopt;
+    return sys::path_once_made(*canonical, path, existing.size());
 }
 
 // The destination, made when it is missing.
@@ -203,6 +192,29 @@ std::expected<void, Outcome> make_destination(const sys::Host& host,
     return {};
 }
 
+// The destination held, once it is shown to be the folder that register expected: another
+// process may have put a junction or a link, or another folder, in its place after register
+// first looked, whether register made it or found it.
+std::expected<std::unique_ptr<sys::HeldFolder>, Outcome> hold_destination(
+    const sys::Host& host, const RegisterRequest& request,
+    const std::optional<std::string>& expected) {
+    auto held = host.hold_folder(request.destination);
+    if (!held) {
+        return std::unexpected(internal_fault(held.error()));
+    }
+    const auto found = (*held)->final_path();
+    if (!found) {
+        return std::unexpected(internal_fault(found.error()));
+    }
+    if (!expected || !sys::same_path(*found, *expected)) {
+        return std::unexpected(Outcome::failure("\"" + request.destination +
+                                                "\" changed while I was using it: it now leads "
+                                                "to \"" +
+                                                *found + "\", so nothing was registered\n"));
+    }
+    return std::move(*held);
+}
+
 // The running executable, and the canonical form of the folder that holds it.
 struct Executable {
     std::string path;
@@ -219,25 +231,6 @@ std::expected<Executable, sys::Fault> find_executable(const sys::Host& host) {
         return std::unexpected(std::move(folder.error()));
     }
     return Executable{std::move(*path), std::move(*folder)};
-}
-
-// The archive and the destination, canonical.
-struct ResolvedPaths {
-    std::string source;
-    std::string destination;
-};
-
-std::expected<ResolvedPaths, sys::Fault> resolve_paths(const sys::Host& host,
-                                                       const RegisterRequest& request) {
-    auto source = host.canonical_path(request.source);
-    if (!source) {
-        return std::unexpected(std::move(source.error()));
-    }
-    auto destination = host.canonical_path(request.destination);
-    if (!destination) {
-        return std::unexpected(std::move(destination.error()));
-    }
-    return ResolvedPaths{std::move(*source), std::move(*destination)};
 }
 
 }  // namespace
@@ -260,21 +253,35 @@ Outcome run(const RegisterRequest& request, const Services& services) {
     if (!executable) {
         return internal_fault(executable.error());
     }
-    if (auto refusal =
-            refusal_of_predicted_copy(host, request, executable->path, executable->folder)) {
-        return std::move(*refusal);
+    const auto destination = canonical_once_made(host, request.destination);
+    if (!destination) {
+        return internal_fault(destination.error());
+    }
+    // The copy's start, judged once and before anything is made: a hand-off that would be
+    // refused is refused before any folder is made for it.
+    std::optional<sys::ProgramStart> copy;
+    if (*destination && !sys::same_path(executable->folder, **destination)) {
+        auto start = start_of_copy(host, request, link_in(**destination, executable->path));
+        if (!start) {
+            return start.error();
+        }
+        copy = std::move(*start);
     }
     if (auto made = make_destination(host, request); !made) {
         return made.error();
     }
-    const auto paths = resolve_paths(host, request);
-    if (!paths) {
-        return internal_fault(paths.error());
+    const auto source = host.canonical_path(request.source);
+    if (!source) {
+        return internal_fault(source.error());
     }
-    if (!sys::same_path(executable->folder, paths->destination)) {
-        return hand_off(host, request, executable->path, paths->destination);
+    const auto folder = hold_destination(host, request, *destination);
+    if (!folder) {
+        return folder.error();
     }
-    if (auto done = register_showing_time(wslapi, request.name, paths->source); !done) {
+    if (copy) {
+        return hand_off(host, executable->path, **folder, **destination, *copy);
+    }
+    if (auto done = register_showing_time(wslapi, request.name, *source); !done) {
         return failed_operation(verb_phrase, request.name, done.error());
     }
     return Outcome::silent();

@@ -7,6 +7,8 @@
 
 #include "sys/error_text.h"
 #include "sys/path.h"
+#include "sys/text.h"
+#include "sys/win32/rules/child_start.h"
 #include "sys/win32/rules/command_line.h"
 
 namespace quelp::sys {
@@ -63,10 +65,13 @@ std::expected<void, Error> Host::create_folder_tree(const std::string& path) con
     return {};
 }
 
-// A POSIX system takes longer command lines than Windows, but the copy is judged by the Windows
-// rule on both, so that the native build refuses what quelp.exe refuses.
+// A POSIX system takes longer command lines and program paths than Windows, but the copy is judged
+// by the Windows rules on both, so that the native build refuses what quelp.exe refuses.
 std::expected<ProgramStart, StartRefusal> Host::program_start(
     const std::string& path, std::span<const std::string> arguments) const {
+    if (const std::size_t length = to_utf16(path).size(); length > longest_program_path) {
+        return std::unexpected(ProgramPathTooLong{length, longest_program_path});
+    }
     std::u16string command_line = child_command_line(path, arguments);
     if (command_line.size() > longest_command_line) {
         return std::unexpected(CommandLineTooLong{command_line.size(), longest_command_line});

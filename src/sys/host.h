@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <expected>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -13,6 +15,13 @@
 #include "sys/fault.h"
 
 namespace quelp::sys {
+
+// Why it cannot be told whether two files are one: the system's error code where it could not
+// read a file's identity; none where the identity it gave tells no file apart (a file system
+// that has no IDs, or a file whose ID cannot be established).
+struct UnknownIdentity {
+    std::optional<std::uint32_t> code;
+};
 
 // A file kept open so that the name it was opened by keeps naming it: on Windows, while it is
 // held, neither the file nor a folder above it can be renamed, moved or replaced. Released when
@@ -26,11 +35,30 @@ class HeldFile {
 
     // True when the held file is the running executable, by whatever name: the same file on
     // the same volume, told apart by an identity that the system can vouch for.
-    [[nodiscard]] virtual bool is_running_executable() const = 0;
+    [[nodiscard]] virtual std::expected<bool, UnknownIdentity> is_running_executable() const = 0;
 
     // Where the held file is: its final path, read as canonical_path reads one (on a volume
     // that cannot name itself, the full path it was held by).
     [[nodiscard]] virtual std::expected<std::string, Fault> final_path() const = 0;
+};
+
+// A folder kept open, so that what is made in it is made in this very folder: on Windows,
+// while it is held, neither it nor a folder above it can be renamed, moved or replaced; on
+// POSIX, which pins no name, it is reached through the open folder itself. Released when
+// destroyed.
+class HeldFolder {
+  public:
+    HeldFolder() = default;
+    HeldFolder(const HeldFolder&) = delete;
+    HeldFolder& operator=(const HeldFolder&) = delete;
+    virtual ~HeldFolder() = default;
+
+    // Where the held folder is, read as canonical_path reads a path.
+    [[nodiscard]] virtual std::expected<std::string, Fault> final_path() const = 0;
+
+    // A path by which the file `name` in the held folder is reached for as long as it is held,
+    // whatever happens to the names above it meanwhile.
+    [[nodiscard]] virtual std::string path_of(std::string_view name) const = 0;
 };
 
 // Creating one folder failed.
@@ -52,8 +80,14 @@ struct CommandLineTooLong {
     std::size_t longest;  // that Windows starts a program with
 };
 
+// The path of the program is longer than Windows starts a program from.
+struct ProgramPathTooLong {
+    std::size_t length;   // in UTF-16 units
+    std::size_t longest;  // that Windows starts a program from
+};
+
 // Why the system would not start a program from here.
-using StartRefusal = std::variant<CommandLineTooLong, WorkingFolderTooLong>;
+using StartRefusal = std::variant<CommandLineTooLong, WorkingFolderTooLong, ProgramPathTooLong>;
 
 // A start of a program that the system takes, as program_start makes it; run_program makes it.
 struct ProgramStart {
@@ -111,8 +145,13 @@ class Host {
         const std::string& existing, const std::string& link) const = 0;
 
     // Opens the file at `path` for reading and running, letting others only read it, and holds
-    // it open until the result is destroyed.
+    // it open until the result is destroyed. Its identity is read through this host.
     [[nodiscard]] virtual std::expected<std::unique_ptr<HeldFile>, Fault> hold_file(
+        const std::string& path) const = 0;
+
+    // Opens the folder at `path`, letting nobody rename or delete it, and holds it open until
+    // the result is destroyed.
+    [[nodiscard]] virtual std::expected<std::unique_ptr<HeldFolder>, Fault> hold_folder(
         const std::string& path) const = 0;
 
     // The working folder to start a program in from here: empty when it inherits this
@@ -123,17 +162,20 @@ class Host {
 
     // How the program at `path` would be started from here with `arguments`, in the working
     // folder that child_working_folder gives, or why the system would refuse to: Windows refuses
-    // a longer command line (and Wine cuts it short), and starts no program in a working folder
-    // longer than it allows. The path need not exist yet.
+    // a longer command line (and Wine cuts it short), and starts no program from a longer path or
+    // in a working folder longer than it allows. Both builds judge by the Windows limits, counted
+    // in UTF-16 units, so that they refuse alike. The path need not exist yet.
     [[nodiscard]] std::expected<ProgramStart, StartRefusal> program_start(
         const std::string& path, std::span<const std::string> arguments) const;
 
-    // Makes the start: runs the program sharing this process's console, standard streams and
-    // environment; waits for it without a time-out and gives its exit code (on POSIX, 128 and
-    // the signal's number for a program that a signal ended). The program receives exactly its
-    // argument texts, with its path as its first word.
+    // Makes the start of `program`, held by this host at the start's path: runs it sharing this
+    // process's console, standard streams and environment; waits for it without a time-out and
+    // gives its exit code (on POSIX, 128 and the signal's number for a program that a signal
+    // ended). The program receives exactly its argument texts, with its path as its first word.
+    // Windows starts it by its path, which the hold pins; POSIX starts the held file itself, so
+    // that no file renamed into its place meanwhile runs instead.
     [[nodiscard]] virtual std::expected<std::uint32_t, Fault> run_program(
-        const ProgramStart& start) const = 0;
+        const HeldFile& program, const ProgramStart& start) const = 0;
 
   protected:
     ~Host() = default;
@@ -153,8 +195,11 @@ class SystemHost : public Host {
                                                 const std::string& link) const override;
     std::expected<std::unique_ptr<HeldFile>, Fault> hold_file(
         const std::string& path) const override;
+    std::expected<std::unique_ptr<HeldFolder>, Fault> hold_folder(
+        const std::string& path) const override;
     std::expected<std::string, WorkingFolderTooLong> child_working_folder() const override;
-    std::expected<std::uint32_t, Fault> run_program(const ProgramStart& start) const override;
+    std::expected<std::uint32_t, Fault> run_program(const HeldFile& program,
+                                                    const ProgramStart& start) const override;
 };
 
 // The one SystemHost of the process (defined in sys/host.cpp).

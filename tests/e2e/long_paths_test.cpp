@@ -48,24 +48,44 @@ TEST_F(LongPaths, RegisterTakesASourcePathLongerThan260Characters) {
     expect_registered_from(archive, work_ / "short");
 }
 
-TEST_F(LongPaths, RegisterTakesADestinationPathLongerThan260Characters) {
-    const fs::path destination = long_folder("destination") / "distro";
-    ASSERT_GT(quelp.path_seen(destination).size(), 260u);
-    if (!quelp.under_wine()) {
-        expect_registered_from(make_archive("rootfs.tar.gz"), destination);
-        return;
-    }
-    // Wine's CreateProcessW cannot start a program whose path is longer than MAX_PATH, so the
-    // copy in such a folder cannot be started: the hand-off fails as an internal fault, after
-    // the folder and the link were made, and nothing is registered.
+// Windows starts no program from a path longer than 259 characters, so a copy whose link path
+// would be longer is refused before anything is made for it, in both builds alike. The work folder
+// lies in the system's temporary folder, whose path is short wherever the checkout lies.
+TEST_F(LongPaths, RegisterRefusesADestinationWhoseCopyWouldStartFromAPathPast259Characters) {
     make_archive("rootfs.tar.gz");
-    const RunResult result =
-        run({"register", "Long", "-s", "rootfs.tar.gz", "-d", quelp.path_seen(destination)});
-    EXPECT_TRUE(result.error.starts_with("Error: internal fault: CreateProcessW: "))
-        << result.error;
-    EXPECT_EQ(result.status, 1);
-    EXPECT_TRUE(same_file(destination / quelp.program_name(), quelp.program()));
+    const std::string separator = quelp.under_wine() ? "\\" : "/";
+    const auto link_of = [&](const std::string& name) {
+        return quelp.canonical_seen(work_) + separator + name + separator + quelp.program_name();
+    };
+    const auto register_into = [&](const fs::path& destination) {
+        return run({"register", "Long", "-s", "rootfs.tar.gz", "-d", quelp.path_seen(destination)});
+    };
+    const auto refusal = [&](const fs::path& destination, std::size_t length) {
+        return "Error: the copy in \"" + quelp.path_seen(destination) +
+               "\" would start from a path of " + std::to_string(length) +
+               " characters; Windows starts no program from a path longer than 259\n";
+    };
+    const std::size_t around_the_name = link_of("").size();
+    ASSERT_LT(around_the_name, 200u);
+    const std::string longest_name(259 - around_the_name, 'd');
+    const std::string one_more_name(260 - around_the_name, 'e');
+    ASSERT_EQ(link_of(longest_name).size(), 259u);
+
+    const RunResult one_more = register_into(work_ / one_more_name);
+    EXPECT_EQ(one_more.error, refusal(work_ / one_more_name, 260));
+    EXPECT_EQ(one_more.status, 1);
+    EXPECT_FALSE(fs::exists(work_ / one_more_name));
+
+    const fs::path deep = long_folder("destination") / "distro";
+    const RunResult far_past = register_into(deep);
+    ASSERT_GT(quelp.path_seen(deep).size(), 260u);
+    EXPECT_EQ(far_past.error, refusal(deep, link_of(fs::relative(deep, work_).string()).size()));
+    EXPECT_EQ(far_past.status, 1);
+    EXPECT_FALSE(fs::exists(deep));
     EXPECT_EQ(registry(), "");
+
+    forget_calls();
+    expect_registered_from(work_ / "rootfs.tar.gz", work_ / longest_name);
 }
 
 }  // namespace

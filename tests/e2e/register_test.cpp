@@ -24,6 +24,51 @@ class Register : public E2eFixture {
         return base.starts_with("\\\\?\\") ? base.substr(4) : base;
     }
 
+    // Windows starts no program from a command line of more than 32766 characters: a copy's line
+    // one longer is refused before the destination `typed` (below the work folder) is made, and
+    // one of exactly 32766 registers from the folder `made`. The program runs from a copy in the
+    // work folder: its own command line, which begins with its path, is then no longer than the
+    // copy's, wherever the checkout lies.
+    void expect_longest_command_line_for(const std::string& typed_destination,
+                                         const std::string& made) const {
+        const fs::path archive = make_archive("rootfs.tar.gz");
+        const std::string destination = quelp.path_seen(work_) + typed("/" + typed_destination);
+        const fs::path program = fs::exists(work_ / quelp.program_name())
+                                     ? work_ / quelp.program_name()
+                                     : copy_program_to(work_);
+        const std::string link =
+            quelp.canonical_seen(work_) + typed("/" + made + "/") + quelp.program_name();
+        std::vector<std::string> arguments = {"register", "", "-s", quelp.path_seen(archive), "-d",
+                                              destination};
+        // The line is the quoted link, then a blank before each word, in quotes where it holds
+        // a blank.
+        std::size_t fixed = link.size() + 2;
+        for (const std::string& argument : arguments) {
+            ASSERT_EQ(argument.find_first_of("\"\t"), std::string::npos) << argument;
+            fixed += 1 + argument.size() + (argument.find(' ') == std::string::npos ? 0 : 2);
+        }
+
+        const auto run_with_line_of = [&](std::size_t length) {
+            arguments[1] = std::string(length - fixed, 'A');
+            QuelpRun longest = run_here(arguments);
+            longest.program = program;
+            longest.lenient_wsl = true;
+            return quelp.run(longest);
+        };
+
+        const RunResult refused = run_with_line_of(32767);
+        EXPECT_EQ(refused.error, "Error: the command line for the copy in \"" + destination +
+                                     "\" would be 32767 characters long; Windows allows 32766\n");
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_FALSE(fs::exists(work_ / made));
+
+        const RunResult whole = run_with_line_of(32766);
+        EXPECT_EQ(whole.error, "");
+        EXPECT_EQ(whole.status, 0);
+        EXPECT_NE(registry().find("name=" + arguments[1] + "\n"), std::string::npos);
+        EXPECT_TRUE(fs::exists(work_ / made / "ext4.vhdx"));
+    }
+
     // A relative path as the user would type it on this platform.
     std::string typed(const std::string& relative) const {
         std::string text = relative;
@@ -207,40 +252,30 @@ TEST_F(Register, AProgramStartedFromInsideTheDestinationRegistersDirectly) {
 // from a copy beside the destination: its own command line, which begins with its path, is then
 // no longer than the copy's, wherever the checkout lies.
 TEST_F(Register, ACommandLineForTheCopyLongerThanWindowsAllowsIsRefusedBeforeAnythingIsMade) {
-    const fs::path archive = make_archive("rootfs.tar.gz");
-    const fs::path destination = work_ / "distro";
-    const fs::path program = copy_program_to(work_);
-    const std::string separator = quelp.under_wine() ? "\\" : "/";
-    const std::string link =
-        quelp.canonical_seen(work_) + separator + "distro" + separator + quelp.program_name();
-    std::vector<std::string> arguments = {
-        "register", "", "-s", quelp.path_seen(archive), "-d", quelp.path_seen(destination)};
-    // No argument holds a blank: the line is the quoted link, then a blank before each word.
-    std::size_t fixed = link.size() + 2;
-    for (const std::string& argument : arguments) {
-        ASSERT_EQ(argument.find(' '), std::string::npos) << argument;
-        fixed += 1 + argument.size();
-    }
+    expect_longest_command_line_for("distro", "distro");
+}
 
-    const auto run_with_line_of = [&](std::size_t length) {
-        arguments[1] = std::string(length - fixed, 'A');
-        QuelpRun longest = run_here(arguments);
-        longest.program = program;
-        longest.lenient_wsl = true;
-        return quelp.run(longest);
+// The copy's command line is judged with the link in the folder as the system will make it:
+// Windows resolves . and .. and drops trailing dots and blanks before it makes a folder, and
+// POSIX resolves . and .. alike.
+TEST_F(Register, TheLongestCommandLineIsJudgedWithTheDestinationAsTheSystemMakesIt) {
+    struct Case {
+        const char* typed;
+        const char* made_on_windows;
+        const char* made_on_posix;
     };
-
-    const RunResult refused = run_with_line_of(32767);
-    EXPECT_EQ(refused.error, "Error: the command line for the copy in \"" +
-                                 quelp.path_seen(destination) +
-                                 "\" would be 32767 characters long; Windows allows 32766\n");
-    EXPECT_EQ(refused.status, 1);
-    EXPECT_FALSE(fs::exists(destination));
-
-    const RunResult whole = run_with_line_of(32766);
-    EXPECT_EQ(whole.error, "");
-    EXPECT_EQ(whole.status, 0);
-    EXPECT_NE(registry().find("name=" + arguments[1] + "\n"), std::string::npos);
+    const Case cases[] = {
+        {"p/q/..", "p", "p"},
+        {"a/b/../c", "a/c", "a/c"},
+        {"t...", "t", "t..."},
+        {"v  ", "v", "v  "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        write_registry("");
+        expect_longest_command_line_for(c.typed,
+                                        quelp.under_wine() ? c.made_on_windows : c.made_on_posix);
+    }
 }
 
 }  // namespace

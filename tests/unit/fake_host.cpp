@@ -17,8 +17,11 @@ class LoggedHeldFile final : public sys::HeldFile {
     LoggedHeldFile(const FakeHost& host, std::string path) : host_(host), path_(std::move(path)) {}
     ~LoggedHeldFile() override { host_.log.push_back("release " + path_); }
 
-    bool is_running_executable() const override {
+    std::expected<bool, sys::UnknownIdentity> is_running_executable() const override {
         host_.log.push_back("check " + path_);
+        if (host_.unknown_identity) {
+            return std::unexpected(*host_.unknown_identity);
+        }
         return !host_.held_file_is_another;
     }
 
@@ -26,6 +29,26 @@ class LoggedHeldFile final : public sys::HeldFile {
     std::expected<std::string, sys::Fault> final_path() const override {
         host_.log.push_back("locate " + path_);
         return host_.canonical_path(path_);
+    }
+
+  private:
+    const FakeHost& host_;
+    std::string path_;
+};
+
+// A held folder, found where the host's canonical form of its path says, released in the log.
+class LoggedHeldFolder final : public sys::HeldFolder {
+  public:
+    LoggedHeldFolder(const FakeHost& host, std::string path)
+        : host_(host), path_(std::move(path)) {}
+    ~LoggedHeldFolder() override { host_.log.push_back("release " + path_); }
+
+    std::expected<std::string, sys::Fault> final_path() const override {
+        return host_.canonical_path(path_);
+    }
+
+    std::string path_of(std::string_view name) const override {
+        return sys::join_path(host_.canonical_path(path_).value_or(path_), name);
     }
 
   private:
@@ -100,12 +123,18 @@ std::expected<std::unique_ptr<sys::HeldFile>, sys::Fault> FakeHost::hold_file(
     return std::make_unique<LoggedHeldFile>(*this, path);
 }
 
+std::expected<std::unique_ptr<sys::HeldFolder>, sys::Fault> FakeHost::hold_folder(
+    const std::string& path) const {
+    log.push_back("hold " + path);
+    return std::make_unique<LoggedHeldFolder>(*this, path);
+}
+
 std::expected<std::string, sys::WorkingFolderTooLong> FakeHost::child_working_folder() const {
     return working_folder_for_child;
 }
 
 std::expected<std::uint32_t, sys::Fault> FakeHost::run_program(
-    const sys::ProgramStart& start) const {
+    const sys::HeldFile& /*program*/, const sys::ProgramStart& start) const {
     if (run_fault) {
         return std::unexpected(*run_fault);
     }

@@ -33,16 +33,18 @@ class FakeHost : public sys::Host {
     std::optional<sys::Fault> executable_fault;
     std::optional<sys::Fault> run_fault;
     std::uint32_t exit_code = 0;  // what a program that runs ends with
-    // Holding a file fails with this fault; a held file is another than the running executable.
-    // A held file is found at the canonical form of the path it was held by (see above).
+    // Holding a file fails with this fault; a held file is another than the running executable,
+    // or one whose identity cannot be told. A held file or folder is found at the canonical form
+    // of the path it was held by (see above).
     std::optional<sys::Fault> hold_fault;
     bool held_file_is_another = false;
+    std::optional<sys::UnknownIdentity> unknown_identity;
     // The working folder that a program is started in (empty: this one), or why none can be.
     std::expected<std::string, sys::WorkingFolderTooLong> working_folder_for_child = "";
 
-    // What was done, in order: "mkdir D" (for each folder made), "link EXISTING LINK", "hold PATH",
-    // "check PATH" (is it the running executable), "locate PATH" (where is it), "run PATH
-    // [ARGUMENT]... [in FOLDER]" with each argument in brackets, "release PATH".
+    // What was done, in order: "mkdir D" (for each folder made), "link EXISTING LINK", "hold PATH"
+    // (a file or a folder), "check PATH" (is it the running executable), "locate PATH" (where is
+    // it), "run PATH [ARGUMENT]... [in FOLDER]" with each argument in brackets, "release PATH".
     mutable std::vector<std::string> log;
 
     bool exists(const std::string& path) const override;
@@ -58,9 +60,11 @@ class FakeHost : public sys::Host {
                                                 const std::string& link) const override;
     std::expected<std::unique_ptr<sys::HeldFile>, sys::Fault> hold_file(
         const std::string& path) const override;
+    std::expected<std::unique_ptr<sys::HeldFolder>, sys::Fault> hold_folder(
+        const std::string& path) const override;
     std::expected<std::string, sys::WorkingFolderTooLong> child_working_folder() const override;
     std::expected<std::uint32_t, sys::Fault> run_program(
-        const sys::ProgramStart& start) const override;
+        const sys::HeldFile& program, const sys::ProgramStart& start) const override;
 };
 
 }  // namespace quelp::testing

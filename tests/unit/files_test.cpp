@@ -107,7 +107,7 @@ TEST_F(Files, AHeldCopyOfTheRunningProgramIsNotTheRunningExecutable) {
     write(in_folder("copy"), testing::read_file(*self));
     const auto copy = host.hold_file(in_folder("copy"));
     ASSERT_TRUE(copy.has_value()) << copy.error().operation;
-    EXPECT_FALSE((*copy)->is_running_executable());
+    EXPECT_EQ((*copy)->is_running_executable(), false);
     EXPECT_FALSE(host.hold_file(in_folder("missing")).has_value());
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "held_program.h"
 #include "support/scratch_files.h"
 #include "sys/host.h"
 #include "sys/path.h"
@@ -14,8 +17,8 @@ std::vector<std::string> echoed(const std::vector<std::string>& arguments) {
     const std::string out = join_path(testing::make_temporary_folder(), "words");
     std::vector<std::string> all{out};
     all.insert(all.end(), arguments.begin(), arguments.end());
-    const auto status = host.run_program(
-        host.program_start(testing::program_beside_tests("echo_arguments"), all).value());
+    const auto status =
+        testing::run_held_program(host, testing::program_beside_tests("echo_arguments"), all);
     EXPECT_EQ(status, 0u);
     std::vector<std::string> words;
     const std::string content = testing::read_file(out);
@@ -47,14 +50,13 @@ TEST(Process, AChildReadsBackExactlyTheArgumentsItWasGiven) {
 }
 
 TEST(Process, TheExitCodeOfTheChildComesBack) {
-    EXPECT_EQ(host.run_program(
-                  host.program_start(testing::program_beside_tests("echo_arguments"), {}).value()),
-              2u);
+    EXPECT_EQ(testing::run_held_program(host, testing::program_beside_tests("echo_arguments")), 2u);
 }
 
-TEST(Process, AProgramThatCannotStartIsAFault) {
-    const auto status = host.run_program(
-        host.program_start(join_path(testing::make_temporary_folder(), "missing"), {}).value());
+TEST(Process, AFileThatIsNoProgramCannotStartAndIsAFault) {
+    const std::string text = join_path(testing::make_temporary_folder(), "text");
+    std::ofstream(text) << "no program\n";
+    const auto status = testing::run_held_program(host, text);
     ASSERT_FALSE(status.has_value());
     EXPECT_NE(status.error().code, 0u);
 }

@@ -25,17 +25,24 @@ using Kind = FakeHost::Kind;
 const std::string source = "rootfs.tar.gz";
 const std::string destination = "distros/alpine";
 const std::string canonical_source = "C:/work/rootfs.tar.gz";
-const std::string canonical_destination = "C:/work/distros/alpine";
+// As register expects it once made: the working folder's canonical form with the names typed.
+const std::string canonical_destination =
+    sys::join_path(sys::join_path("C:/work", "distros"), "alpine");
 const std::string executable = "C:/programs/quelp.exe";
 const std::string link = sys::join_path(canonical_destination, "quelp.exe");
 const Lines words = {"register", "Alpine", "-s", source, "--dest", destination};
 const std::string hand_off =
     "run " + link + " [register] [Alpine] [-s] [" + source + "] [--dest] [" + destination + "]";
 const Lines only_the_query = {"WslIsDistributionRegistered(\"Alpine\")"};
-// The link made, held and checked; its release comes after the copy has ended.
-const Lines made_and_held = {"link " + executable + " " + link, "hold " + link, "check " + link,
-                             "locate " + link};
+// The destination held, then the link made, held and checked; their releases come after the copy
+// has ended.
+const std::string held_destination = "hold " + destination;
+const Lines made_and_held = {held_destination, "link " + executable + " " + link, "hold " + link,
+                             "check " + link, "locate " + link};
 const std::string released = "release " + link;
+const std::string released_destination = "release " + destination;
+// The destination held and let go again, with nothing done in it.
+const Lines only_held = {held_destination, released_destination};
 // The destination made, the folder above it first.
 const std::string made_parent = "mkdir distros";
 const std::string made_folder = "mkdir " + destination;
@@ -107,13 +114,11 @@ const std::vector<Case> cases = {
          host.objects[destination] = Kind::folder;
          host.objects[link] = Kind::file;
      },
-     "\"" + link + "\" already exists. Please remove it first\n",
-     1,
-     {}},
+     "\"" + link + "\" already exists. Please remove it first\n", 1, only_held},
     {"the link cannot be made",
      [](FakeHost& host, testing::FakeWsl&) { host.hard_link_error = "Not same device"; },
      "I cannot create a hard link to \"" + canonical_destination + "\"\nError: Not same device\n",
-     1, made_destination},
+     1, concat({made_destination, only_held})},
     {"the archive has no canonical form",
      [](FakeHost& host, testing::FakeWsl&) { host.path_faults.emplace(source, denied); },
      "Error: internal fault: GetFinalPathNameByHandleW: " + sys::system_error_text(5) + "\n", 1,
@@ -130,30 +135,57 @@ const std::vector<Case> cases = {
          host.run_fault = sys::Fault{"CreateProcessW", 2};
      },
      "Error: internal fault: CreateProcessW: " + sys::system_error_text(2) + "\n", 1,
-     concat({made_destination, made_and_held, {released}})},
+     concat({made_destination, made_and_held, {released, released_destination}})},
     {"the link cannot be opened to be held",
      [](FakeHost& host, testing::FakeWsl&) {
          host.hold_fault = sys::Fault{"CreateFileW", 32};
      },
      "Error: internal fault: CreateFileW: " + sys::system_error_text(32) + "\n", 1,
-     Lines{made_parent, made_folder, "link " + executable + " " + link}},
+     Lines{made_parent, made_folder, held_destination, "link " + executable + " " + link,
+           released_destination}},
     {"another file took the place of the link",
      [](FakeHost& host, testing::FakeWsl&) { host.held_file_is_another = true; }, not_this_program,
      1,
      concat({made_destination,
-             {"link " + executable + " " + link, "hold " + link, "check " + link, released}})},
+             {held_destination, "link " + executable + " " + link, "hold " + link, "check " + link,
+              released, released_destination}})},
+    {"the held link's identity cannot be read",
+     [](FakeHost& host, testing::FakeWsl&) { host.unknown_identity = sys::UnknownIdentity{1}; },
+     "I cannot tell whether \"" + link + "\" is this program: " + sys::system_error_text(1) + "\n",
+     1,
+     concat({made_destination,
+             {held_destination, "link " + executable + " " + link, "hold " + link, "check " + link,
+              released, released_destination}})},
+    {"the held link's identity tells no file apart",
+     [](FakeHost& host, testing::FakeWsl&) {
+         host.unknown_identity = sys::UnknownIdentity{std::nullopt};
+     },
+     "I cannot tell whether \"" + link +
+         "\" is this program: its file system gives it no ID that tells it apart from other "
+         "files\n",
+     1,
+     concat({made_destination,
+             {held_destination, "link " + executable + " " + link, "hold " + link, "check " + link,
+              released, released_destination}})},
+    {"the destination leads elsewhere once made",
+     [](FakeHost& host, testing::FakeWsl&) { host.canonical[destination] = "C:/elsewhere/alpine"; },
+     "\"distros/alpine\" changed while I was using it: it now leads to \"C:/elsewhere/alpine\", "
+     "so nothing was registered\n",
+     1, concat({made_destination, only_held})},
     {"the link's path leads elsewhere: a folder on the way was swapped for a junction",
      [](FakeHost& host, testing::FakeWsl&) { host.canonical[link] = "C:/programs/quelp.exe"; },
-     not_this_program, 1, concat({made_destination, made_and_held, {released}})},
+     not_this_program, 1,
+     concat({made_destination, made_and_held, {released, released_destination}})},
     {"the link's path names it in other letters",
      [](FakeHost& host, testing::FakeWsl&) {
          host.canonical[link] = "C:/work/distros/alpine/QUELP.EXE";
      },
-     not_this_program, 1, concat({made_destination, made_and_held, {released}})},
+     not_this_program, 1,
+     concat({made_destination, made_and_held, {released, released_destination}})},
     {"where the held link is cannot be read",
      [](FakeHost& host, testing::FakeWsl&) { host.path_faults.emplace(link, denied); },
      "Error: internal fault: GetFinalPathNameByHandleW: " + sys::system_error_text(5) + "\n", 1,
-     concat({made_destination, made_and_held, {released}})},
+     concat({made_destination, made_and_held, {released, released_destination}})},
     {"the working folder is too long for the copy, in every form",
      [](FakeHost& host, testing::FakeWsl&) {
          host.working_folder_for_child = std::unexpected(sys::WorkingFolderTooLong{300, 258});
@@ -165,51 +197,47 @@ const std::vector<Case> cases = {
     {"the working folder is too long for a copy that is not needed",
      [](FakeHost& host, testing::FakeWsl&) {
          host.objects[destination] = Kind::folder;
-         host.executable = "C:/work/distros/alpine/quelp.exe";
+         host.executable = link;
          host.working_folder_for_child = std::unexpected(sys::WorkingFolderTooLong{300, 258});
      },
-     "",
-     0,
-     {},
+     "", 0, only_held,
      Lines{"WslIsDistributionRegistered(\"Alpine\")",
            "WslRegisterDistribution(\"Alpine\", \"" + canonical_source + "\")"}},
     {"the copy starts in the short form of the working folder",
      [](FakeHost& host, testing::FakeWsl&) { host.working_folder_for_child = "C:/WORK~1"; }, "", 0,
-     concat({made_destination, made_and_held, {hand_off + " in C:/WORK~1", released}})},
+     concat({made_destination,
+             made_and_held,
+             {hand_off + " in C:/WORK~1", released, released_destination}})},
     {"the program was started through a symbolic link: the link is made to the file itself",
      [](FakeHost& host, testing::FakeWsl&) {
          host.executable = "C:/aliases/quelp.exe";
          host.canonical["C:/aliases"] = "C:/aliases";
          host.canonical["C:/aliases/quelp.exe"] = executable;
      },
-     "", 0, concat({made_destination, made_and_held, {hand_off, released}})},
+     "", 0, concat({made_destination, made_and_held, {hand_off, released, released_destination}})},
     {"the copy registers", [](FakeHost&, testing::FakeWsl&) {}, "", 0,
-     concat({made_destination, made_and_held, {hand_off, released}})},
+     concat({made_destination, made_and_held, {hand_off, released, released_destination}})},
     {"the copy fails: its exit code is the run's",
      [](FakeHost& host, testing::FakeWsl&) {
          host.objects[destination] = Kind::folder;
          host.exit_code = 3;
      },
-     "", 3, concat({made_and_held, {hand_off, released}})},
+     "", 3, concat({made_and_held, {hand_off, released, released_destination}})},
     {"the program runs from the destination",
      [](FakeHost& host, testing::FakeWsl&) {
          host.objects[destination] = Kind::folder;
-         host.executable = "C:/work/distros/alpine/quelp.exe";
+         host.executable = link;
      },
-     "",
-     0,
-     {},
+     "", 0, only_held,
      Lines{"WslIsDistributionRegistered(\"Alpine\")",
            "WslRegisterDistribution(\"Alpine\", \"" + canonical_source + "\")"}},
     {"WSL refuses the registration",
      [](FakeHost& host, testing::FakeWsl& wsl) {
          host.objects[destination] = Kind::folder;
-         host.executable = "C:/work/distros/alpine/quelp.exe";
+         host.executable = link;
          wsl.hresults["WslRegisterDistribution"] = static_cast<std::int32_t>(0x8004030B);
      },
-     "I cannot register \"Alpine\"\nError: HRESULT == 0x8004030B\n",
-     1,
-     {},
+     "I cannot register \"Alpine\"\nError: HRESULT == 0x8004030B\n", 1, only_held,
      Lines{"WslIsDistributionRegistered(\"Alpine\")",
            "WslRegisterDistribution(\"Alpine\", \"" + canonical_source + "\")"}},
 };
@@ -260,11 +288,43 @@ TEST_F(Register, RefusesACommandLineForTheCopyLongerThanWindowsAllowsBeforeMakin
         if (name_length == longest_name) {
             EXPECT_EQ(run.error, "");
             EXPECT_EQ(run.status, 0);
-            EXPECT_EQ(host.log.size(), 8u);
+            EXPECT_EQ(host.log.size(), 10u);
         } else {
             EXPECT_EQ(run.error,
                       "Error: the command line for the copy in \"distros/alpine\" would be 32767 "
                       "characters long; Windows allows 32766\n");
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(host.log, Lines{});
+        }
+    }
+}
+
+// Windows starts no program from a path longer than 259 characters: the copy's link path is
+// judged before any folder is made for it.
+TEST_F(Register, RefusesALinkPathLongerThanWindowsStartsAProgramFromBeforeMakingAnything) {
+    const auto link_of = [](const std::string& folder) {
+        return sys::join_path(sys::join_path("C:/work", folder), "quelp.exe");
+    };
+    for (const std::size_t link_length : {259u, 260u}) {
+        SCOPED_TRACE(link_length);
+        fake = {};
+        fake.registered = 0;
+        FakeHost host = usual_host();
+        const std::string long_destination(link_length - (link_of("d").size() - 1), 'd');
+        host.canonical[long_destination] = sys::join_path("C:/work", long_destination);
+        ASSERT_EQ(link_of(long_destination).size(), link_length);
+
+        const auto run =
+            run_command({"register", "Alpine", "-s", source, "-d", long_destination}, host);
+
+        if (link_length == 259) {
+            EXPECT_EQ(run.error, "");
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(host.log.front(), "mkdir " + long_destination);
+        } else {
+            EXPECT_EQ(run.error, "Error: the copy in \"" + long_destination +
+                                     "\" would start from a path of 260 characters; Windows "
+                                     "starts no program from a path longer than 259\n");
             EXPECT_EQ(run.status, 1);
             EXPECT_EQ(host.log, Lines{});
         }

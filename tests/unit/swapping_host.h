@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "handler_run.h"
@@ -12,34 +14,83 @@
 #include "sys/host.h"
 #include "sys/path.h"
 
-// The running system, with someone at work beside register: right after the hard link is made,
-// `swap` changes the file system around it, as another user who can write the folder above the
+// The running system, with someone at work beside register: at each of register's steps, a hook
+// may change the file system around it, as another user who can write the folder above the
 // destination could. Programs are never run, only recorded.
 namespace quelp::testing {
 
+using Swap = std::function<void(const std::string& path)>;
+
+// A held folder that calls `swap` with the path it was held by right after where it is was read.
+class SwappingHeldFolder final : public sys::HeldFolder {
+  public:
+    SwappingHeldFolder(std::unique_ptr<sys::HeldFolder> held, const Swap& swap, std::string path)
+        : held_(std::move(held)), swap_(swap), path_(std::move(path)) {}
+
+    std::expected<std::string, sys::Fault> final_path() const override {
+        auto found = held_->final_path();
+        if (found) {
+            swap_(path_);
+        }
+        return found;
+    }
+    std::string path_of(std::string_view name) const override { return held_->path_of(name); }
+
+  private:
+    std::unique_ptr<sys::HeldFolder> held_;
+    const Swap& swap_;
+    std::string path_;
+};
+
 class SwappingHost final : public sys::SystemHost {
   public:
-    std::function<void(const std::string& link)> swap = [](const std::string&) {};
+    // Right after a folder was made; right after a path's canonical form was read; right after
+    // where a held folder is was read; right after the hard link was made.
+    Swap after_folder_made = [](const std::string&) {};
+    Swap after_canonical_path = [](const std::string&) {};
+    Swap after_folder_located = [](const std::string&) {};
+    Swap after_link_made = [](const std::string&) {};
     // The programs that would have been run.
     mutable std::vector<std::string> runs;
 
+    std::expected<void, sys::CreateFolderFailure> create_folder(
+        const std::string& path) const override {
+        return after(SystemHost::create_folder(path), after_folder_made, path);
+    }
+    std::expected<std::string, sys::Fault> canonical_path(const std::string& path) const override {
+        return after(SystemHost::canonical_path(path), after_canonical_path, path);
+    }
+    std::expected<std::unique_ptr<sys::HeldFolder>, sys::Fault> hold_folder(
+        const std::string& path) const override {
+        auto held = SystemHost::hold_folder(path);
+        if (!held) {
+            return held;
+        }
+        return std::make_unique<SwappingHeldFolder>(std::move(*held), after_folder_located, path);
+    }
     std::expected<void, Error> create_hard_link(const std::string& existing,
                                                 const std::string& link) const override {
-        auto linked = SystemHost::create_hard_link(existing, link);
-        if (linked) {
-            swap(link);
-        }
-        return linked;
+        return after(SystemHost::create_hard_link(existing, link), after_link_made, link);
     }
     std::expected<std::uint32_t, sys::Fault> run_program(
-        const sys::ProgramStart& start) const override {
+        const sys::HeldFile& /*program*/, const sys::ProgramStart& start) const override {
         runs.push_back(start.path);
         return 0;
+    }
+
+  private:
+    // `done`, once `swap` has changed the world where it succeeded.
+    template <typename Result>
+    static Result after(Result done, const Swap& swap, const std::string& path) {
+        if (done) {
+            swap(path);
+        }
+        return done;
     }
 };
 
 // A registration from the running program into a new folder, against the fake WSL, with the
-// host's swap made between the making of the link and its hold. The folder lies beside the
+// host's swaps made between register's steps. The folder lies beside the
 // program, on its volume, where a hard link of it can be made (Wine's drives C: and Z: tell
 // their files apart, although Wine links across them). Removed at the end, but on Windows the
 // links of the running program in it stay: the system deletes no name of a running program.
@@ -58,14 +109,29 @@ class SwapDuringRegister : public FakeWslTest {
             host_);
     }
 
+    // The destination's canonical form, as register expects it.
+    std::string canonical_destination() const {
+        return join(sys::system_host().canonical_path(folder_).value(), "distro");
+    }
+
     // The refusal, naming the link as register made it: in the destination's canonical form.
     std::string not_this_program() const {
         const std::string link =
-            join(join(sys::system_host().canonical_path(folder_).value(), "distro"),
-                 std::string(sys::last_component(executable_)));
+            join(canonical_destination(), std::string(sys::last_component(executable_)));
         return "\"" + link +
                "\" is not this program: another file took the place of the link just made there, "
                "so it was not run\n";
+    }
+
+    // The refusal of a destination that leads to `found` by the time register holds it.
+    std::string changed(const std::string& found) const {
+        return "\"" + destination_ + "\" changed while I was using it: it now leads to \"" + found +
+               "\", so nothing was registered\n";
+    }
+
+    // True when a file with the program's name is in `folder`.
+    bool has_link(const std::string& folder) const {
+        return std::filesystem::exists(join(folder, std::string(sys::last_component(executable_))));
     }
 
     static std::string join(const std::string& folder, const std::string& name) {

@@ -11,6 +11,7 @@
 #include "sys/error_text.h"
 #include "sys/host.h"
 #include "sys/posix/file_identity.h"
+#include "sys/posix/held_descriptor.h"
 
 namespace quelp::sys {
 namespace {
@@ -35,24 +36,23 @@ std::expected<std::string, Fault> read_link(const std::string& path) {
     }
 }
 
-class HeldDescriptor final : public HeldFile {
-  public:
-    explicit HeldDescriptor(int descriptor) : descriptor_(descriptor) {}
-    ~HeldDescriptor() override { ::close(descriptor_); }
+std::string descriptor_path(int descriptor) {
+    return "/proc/self/fd/" + std::to_string(descriptor);
+}
 
-    // The executable by the path that the system reports for it, which a valgrind run reports
-    // as the program's own rather than valgrind's.
-    bool is_running_executable() const override {
-        struct stat held {};
-        struct stat running {};
-        const auto executable = system_host().executable_path();
-        return ::fstat(descriptor_, &held) == 0 && executable &&
-               stat_following_links(*executable, running) && same_file(held, running);
+// POSIX pins no name of an open folder: what is made in it is made through the open folder
+// itself, which the system names in /proc/self/fd.
+class HeldDirectory final : public HeldFolder {
+  public:
+    explicit HeldDirectory(int descriptor) : descriptor_(descriptor) {}
+    ~HeldDirectory() override { ::close(descriptor_); }
+
+    std::expected<std::string, Fault> final_path() const override {
+        return read_link(descriptor_path(descriptor_));
     }
 
-    // The system names an open file's path in /proc/self/fd, links resolved, as realpath does.
-    std::expected<std::string, Fault> final_path() const override {
-        return read_link("/proc/self/fd/" + std::to_string(descriptor_));
+    std::string path_of(std::string_view name) const override {
+        return descriptor_path(descriptor_) + "/" + std::string(name);
     }
 
   private:
@@ -60,6 +60,33 @@ class HeldDescriptor final : public HeldFile {
 };
 
 }  // namespace
+
+HeldDescriptor::~HeldDescriptor() {
+    ::close(descriptor_);
+}
+
+// The executable by the path that the system reports for it, which a valgrind run reports as the
+// program's own rather than valgrind's.
+std::expected<bool, UnknownIdentity> HeldDescriptor::is_running_executable() const {
+    struct stat held {};
+    if (::fstat(descriptor_, &held) != 0) {
+        return std::unexpected(UnknownIdentity{static_cast<std::uint32_t>(errno)});
+    }
+    const auto executable = host_.executable_path();
+    if (!executable) {
+        return std::unexpected(UnknownIdentity{executable.error().code});
+    }
+    struct stat running {};
+    if (!stat_following_links(*executable, running)) {
+        return std::unexpected(UnknownIdentity{static_cast<std::uint32_t>(errno)});
+    }
+    return same_file(held, running);
+}
+
+// The system names an open file's path in /proc/self/fd, links resolved, as realpath does.
+std::expected<std::string, Fault> HeldDescriptor::final_path() const {
+    return read_link(descriptor_path(descriptor_));
+}
 
 bool SystemHost::exists(const std::string& path) const {
     struct stat status {};
@@ -111,7 +138,16 @@ std::expected<std::unique_ptr<HeldFile>, Fault> SystemHost::hold_file(
     if (descriptor < 0) {
         return std::unexpected(Fault{"open", static_cast<std::uint32_t>(errno)});
     }
-    return std::make_unique<HeldDescriptor>(descriptor);
+    return std::make_unique<HeldDescriptor>(*this, descriptor);
+}
+
+std::expected<std::unique_ptr<HeldFolder>, Fault> SystemHost::hold_folder(
+    const std::string& path) const {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return std::unexpected(Fault{"open", static_cast<std::uint32_t>(errno)});
+    }
+    return std::make_unique<HeldDirectory>(descriptor);
 }
 
 }  // namespace quelp::sys

@@ -60,6 +60,19 @@ std::string join_path(std::string_view folder, std::string_view name) {
     return joined;
 }
 
+std::string path_once_made(std::string_view canonical, std::string_view path,
+                           std::size_t existing) {
+    std::string made(canonical);
+    for (const std::string_view name : names(path.substr(existing))) {
+        if (name != "..") {
+            made = join_path(made, name);
+        } else if (const auto parent = parent_folder(made)) {
+            made = std::string(*parent);
+        }
+    }
+    return made;
+}
+
 bool same_path(std::string_view a, std::string_view b) {
     const bool a_rooted = a.starts_with('/');
     const bool b_rooted = b.starts_with('/');

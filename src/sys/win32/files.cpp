@@ -1,13 +1,14 @@
 #include <windows.h>
 
-#include <algorithm>
+#include <array>
+#include <cstring>
 #include <memory>
 #include <optional>
-#include <tuple>
 #include <vector>
 
 #include "sys/error_text.h"
 #include "sys/host.h"
+#include "sys/path.h"
 #include "sys/win32/handle.h"
 #include "sys/win32/read_growing.h"
 #include "sys/win32/rules/file_identity.h"
@@ -129,32 +130,44 @@ std::expected<std::string, Fault> final_path_of(HANDLE file, const std::string& 
     return text_of(*final_path);
 }
 
-static_assert(sizeof(FILE_ID_128::Identifier) == std::tuple_size_v<decltype(FileIdentity::id)>);
+static_assert(sizeof(FILE_ID_INFO) == file_id_info_size);
 
-std::optional<FileIdentity> identity_of(HANDLE file) {
+// The identity of an open file, or why it cannot be told.
+std::expected<FileIdentity, UnknownIdentity> identity_of(HANDLE file) {
     FILE_ID_INFO information{};
     if (file == nullptr ||
         !::GetFileInformationByHandleEx(file, FileIdInfo, &information, sizeof information)) {
-        return std::nullopt;
+        return std::unexpected(UnknownIdentity{::GetLastError()});
     }
-    FileIdentity identity{.volume = information.VolumeSerialNumber, .id = {}};
-    std::ranges::copy(information.FileId.Identifier, identity.id.begin());
+    std::array<std::uint8_t, file_id_info_size> bytes{};
+    std::memcpy(bytes.data(), &information, bytes.size());
+    const FileIdentity identity = identity_from(bytes);
+    if (!is_identifiable(identity)) {
+        return std::unexpected(UnknownIdentity{std::nullopt});
+    }
     return identity;
 }
 
 class HeldHandle final : public HeldFile {
   public:
-    HeldHandle(UniqueHandle file, std::string path)
-        : file_(std::move(file)), path_(std::move(path)) {}
+    HeldHandle(const Host& host, UniqueHandle file, std::string path)
+        : host_(host), file_(std::move(file)), path_(std::move(path)) {}
 
-    bool is_running_executable() const override {
+    std::expected<bool, UnknownIdentity> is_running_executable() const override {
         const auto held = identity_of(file_.get());
-        const auto executable = system_host().executable_path();
-        if (!held || !executable) {
-            return false;
+        if (!held) {
+            return std::unexpected(held.error());
         }
-        const auto running = identity_of(open_for_metadata(*executable).get());
-        return running && same_file(*held, *running);
+        const auto executable = host_.executable_path();
+        if (!executable) {
+            return std::unexpected(UnknownIdentity{executable.error().code});
+        }
+        const UniqueHandle running_file = open_for_metadata(*executable);
+        const auto running = identity_of(running_file.get());
+        if (!running) {
+            return std::unexpected(running.error());
+        }
+        return same_file(*held, *running);
     }
 
     std::expected<std::string, Fault> final_path() const override {
@@ -162,8 +175,27 @@ class HeldHandle final : public HeldFile {
     }
 
   private:
+    const Host& host_;
     UniqueHandle file_;
     std::string path_;
+};
+
+// Windows pins the names of a held folder: the final path read when it was held stays its path,
+// and what is made by that path is made in it.
+class HeldDirectory final : public HeldFolder {
+  public:
+    HeldDirectory(UniqueHandle folder, std::string final_path)
+        : folder_(std::move(folder)), final_path_(std::move(final_path)) {}
+
+    std::expected<std::string, Fault> final_path() const override { return final_path_; }
+
+    std::string path_of(std::string_view name) const override {
+        return join_path(final_path_, name);
+    }
+
+  private:
+    UniqueHandle folder_;
+    std::string final_path_;
 };
 
 }  // namespace
@@ -228,7 +260,25 @@ std::expected<std::unique_ptr<HeldFile>, Fault> SystemHost::hold_file(
     if (file == nullptr) {
         return std::unexpected(Fault{"CreateFileW", ::GetLastError()});
     }
-    return std::make_unique<HeldHandle>(std::move(file), path);
+    return std::make_unique<HeldHandle>(*this, std::move(file), path);
+}
+
+std::expected<std::unique_ptr<HeldFolder>, Fault> SystemHost::hold_folder(
+    const std::string& path) const {
+    // Without delete sharing, the folder cannot be renamed or deleted while it is held, and
+    // Windows renames no folder above an open one.
+    UniqueHandle folder =
+        owned_file(::CreateFileW(to_file_function_path(path).c_str(), FILE_LIST_DIRECTORY,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (folder == nullptr) {
+        return std::unexpected(Fault{"CreateFileW", ::GetLastError()});
+    }
+    auto final_path = final_path_of(folder.get(), path);
+    if (!final_path) {
+        return std::unexpected(std::move(final_path.error()));
+    }
+    return std::make_unique<HeldDirectory>(std::move(folder), std::move(*final_path));
 }
 
 }  // namespace quelp::sys

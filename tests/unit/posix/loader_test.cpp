@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "held_program.h"
 #include "support/scratch_files.h"
 #include "sys/host.h"
 #include "sys/library.h"
@@ -34,9 +35,7 @@ TEST(Loader, RefusesAWslapiPlantedBesideTheExecutable) {
     fs::copy_file(helper, folder / helper.filename());
     fs::copy_file(helper.parent_path() / "without-configure" / "libwslapi.so",
                   folder / "libwslapi.so");
-    EXPECT_EQ(
-        host.run_program(host.program_start((folder / helper.filename()).string(), {}).value()),
-        0u);
+    EXPECT_EQ(testing::run_held_program(host, (folder / helper.filename()).string()), 0u);
 }
 
 }  // namespace

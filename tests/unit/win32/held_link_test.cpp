@@ -9,10 +9,13 @@
 #include "swapping_host.h"
 #include "sys/path.h"
 
+// Windows looks names up without regard to case (NTFS by default, and Wine): a new folder in
+// place of the destination, named as it in capitals, is what the destination's path now opens.
+// It is another user's folder, and register refuses it wherever the swap falls.
 namespace quelp::commands {
 namespace {
 
-using HeldLink = testing::SwapDuringRegister;
+namespace fs = std::filesystem;
 
 std::string in_capitals(std::string_view name) {
     std::string capitals(name);
@@ -21,23 +24,79 @@ std::string in_capitals(std::string_view name) {
     return capitals;
 }
 
-// Windows looks names up without regard to case (NTFS by default, and Wine): a new folder in
-// place of the destination, holding a hard link of the running program named as the link in
-// capitals, is what the link's path now opens. Its identity is right; its name is not the one
-// that register made, and the folder is another user's.
-TEST_F(HeldLink, AFolderPutInPlaceOfTheDestinationWithTheProgramInOtherLettersIsRefused) {
-    host_.swap = [&](const std::string& link) {
-        namespace fs = std::filesystem;
+class HeldLinkInOtherLetters : public testing::SwapDuringRegister {
+  protected:
+    // Moves the destination away and makes a folder of its name in capitals in its place.
+    void swap_for_folder_in_capitals() {
         fs::rename(destination_, destination_ + "-moved");
-        fs::create_directory(destination_);
-        fs::create_hard_link(executable_,
-                             join(destination_, in_capitals(sys::last_component(link))));
+        fs::create_directory(capitals_);
+    }
+
+    // What the destination's canonical form becomes then.
+    std::string canonical_in_capitals() const {
+        return join(sys::system_host().canonical_path(folder_).value(), "DISTRO");
+    }
+
+    // Registers with `hook` trying to move the destination away.
+    void expect_the_move_refused(testing::Swap& hook) {
+        std::error_code refused;
+        hook = [&](const std::string&) {
+            fs::rename(destination_, destination_ + "-moved", refused);
+        };
+        const auto run = register_now();
+
+        EXPECT_TRUE(refused) << "the held destination was moved";
+        EXPECT_EQ(run.error, "");
+        const std::string link =
+            join(canonical_destination(), std::string(sys::last_component(executable_)));
+        EXPECT_EQ(host_.runs, std::vector<std::string>{link});
+    }
+
+    const std::string capitals_ = join(folder_, in_capitals("distro"));
+};
+
+TEST_F(HeldLinkInOtherLetters,
+       AFolderPutInPlaceOfTheDestinationRightAfterItIsMadeIsRefusedBeforeAnyLink) {
+    host_.after_folder_made = [&](const std::string& folder) {
+        if (folder == destination_) {
+            swap_for_folder_in_capitals();
+        }
     };
     const auto run = register_now();
 
-    EXPECT_EQ(run.error, not_this_program());
+    EXPECT_EQ(run.error, changed(canonical_in_capitals()));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(host_.runs, std::vector<std::string>{});
+    EXPECT_FALSE(has_link(capitals_));
+    EXPECT_FALSE(has_link(destination_ + "-moved"));
+}
+
+TEST_F(HeldLinkInOtherLetters, AFoundDestinationReplacedAfterItWasFirstReadIsRefusedBeforeAnyLink) {
+    fs::create_directory(destination_);
+    bool swapped = false;
+    host_.after_canonical_path = [&](const std::string& path) {
+        if (path == destination_ && !swapped) {
+            swapped = true;
+            swap_for_folder_in_capitals();
+        }
+    };
+    const auto run = register_now();
+
+    EXPECT_EQ(run.error, changed(canonical_in_capitals()));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(host_.runs, std::vector<std::string>{});
+    EXPECT_FALSE(has_link(capitals_));
+    EXPECT_FALSE(has_link(destination_ + "-moved"));
+}
+
+// Once register holds the destination, from where it reads where the destination is until the
+// copy has ended, the folder cannot be moved: the copy is made and started where register meant.
+TEST_F(HeldLinkInOtherLetters, TheDestinationCannotBeMovedOnceLocatedAndTheCopyIsStartedFromIt) {
+    expect_the_move_refused(host_.after_folder_located);
+}
+
+TEST_F(HeldLinkInOtherLetters, TheDestinationCannotBeMovedOnceTheLinkIsMade) {
+    expect_the_move_refused(host_.after_link_made);
 }
 
 }  // namespace

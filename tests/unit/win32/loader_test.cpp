@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "held_program.h"
 #include "support/scratch_files.h"
 #include "sys/host.h"
 #include "sys/library.h"
@@ -42,9 +43,7 @@ TEST(Loader, RefusesAWslapiPlantedBesideTheExecutable) {
     const fs::path folder = testing::make_temporary_folder();
     fs::copy_file(helper, folder / helper.filename());
     fs::copy_file(helper.parent_path() / "without-configure" / "wslapi.dll", folder / "wslapi.dll");
-    EXPECT_EQ(
-        host.run_program(host.program_start((folder / helper.filename()).string(), {}).value()),
-        0u);
+    EXPECT_EQ(testing::run_held_program(host, (folder / helper.filename()).string()), 0u);
 }
 
 // A system library that loads a helper by its bare name would look beside the executable first,
@@ -58,9 +57,9 @@ TEST(Loader, ALibraryPlantedBesideTheExecutableIsNotLoadedByNameOnceTheSearchIsL
     fs::copy_file(helper.parent_path() / "without-configure" / "wslapi.dll",
                   folder / "quelp_planted.dll");
     const std::string copy = (folder / helper.filename()).string();
-    EXPECT_EQ(host.run_program(host.program_start(copy, {}).value()), 0u);
+    EXPECT_EQ(testing::run_held_program(host, copy), 0u);
     const std::vector<std::string> unlimited = {"unlimited"};
-    EXPECT_EQ(host.run_program(host.program_start(copy, unlimited).value()), 1u)
+    EXPECT_EQ(testing::run_held_program(host, copy, unlimited), 1u)
         << "the planted library must load without the limit";
 }
 

@@ -24,6 +24,11 @@ constexpr std::uint32_t child_creation_flags(bool has_console, bool lists_handle
 // order given. The system refuses a list that names a handle twice, or a null or invalid one.
 std::vector<void*> handles_to_inherit(std::span<void* const> standard_handles);
 
+// The longest path, in UTF-16 units, that CreateProcessW starts a program from, in the
+// extended-length form or not: with its closing zero, MAX_PATH (260). A longer one fails with
+// "The filename or extension is too long", long paths enabled or not.
+inline constexpr std::size_t longest_program_path = 259;
+
 // The longest working folder, in UTF-16 units, that CreateProcessW starts a child in: with the
 // backslash that it adds and the closing zero, MAX_PATH (260).
 inline constexpr std::size_t longest_child_folder = 258;

@@ -52,5 +52,41 @@ TEST(FileIdentity, IsTheSameFileOnlyForOneIdentifiableIdOnOneVolume) {
     }
 }
 
+// FILE_ID_INFO's bytes: the volume's serial number, then the ID, each least significant byte
+// first.
+std::array<std::uint8_t, file_id_info_size> file_id_info(std::uint64_t volume, const Id& file) {
+    std::array<std::uint8_t, file_id_info_size> bytes{};
+    for (std::size_t i = 0; i < 8; ++i) {
+        bytes[i] = static_cast<std::uint8_t>(volume >> (8 * i));
+    }
+    std::ranges::copy(file, bytes.begin() + 8);
+    return bytes;
+}
+
+TEST(FileIdentity, IsReadFromEverySixteenBytesOfTheIdAndTheVolume) {
+    struct Case {
+        const char* what;
+        std::uint64_t volume;
+        Id file;
+        bool identifiable;
+    };
+    const std::vector<Case> cases = {
+        {"an ID of the low half", 0x0102030405060708, id(0x1234), true},
+        {"an ID of the high half only", 7, id(0, 0x99), true},
+        {"all zeros", 7, id(0), false},
+        {"all ones", 7, id(all_ones, all_ones), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FileIdentity read = identity_from(file_id_info(c.volume, c.file));
+        EXPECT_EQ(read.volume, c.volume);
+        EXPECT_EQ(read.id, c.file);
+        EXPECT_EQ(is_identifiable(read), c.identifiable);
+    }
+    // Two ReFS files whose IDs differ only in the high eight bytes are two files.
+    EXPECT_FALSE(same_file(identity_from(file_id_info(7, id(5, 1))),
+                           identity_from(file_id_info(7, id(5, 2)))));
+}
+
 }  // namespace
 }  // namespace quelp::sys

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <expected>
+#include <string>
+
+#include "sys/host.h"
+
+namespace quelp::sys {
+
+// A file held open by its descriptor, which the posix host starts from (sys/posix/files.cpp).
+class HeldDescriptor final : public HeldFile {
+  public:
+    HeldDescriptor(const Host& host, int descriptor) : host_(host), descriptor_(descriptor) {}
+    ~HeldDescriptor() override;
+
+    std::expected<bool, UnknownIdentity> is_running_executable() const override;
+    std::expected<std::string, Fault> final_path() const override;
+
+    [[nodiscard]] int descriptor() const { return descriptor_; }
+
+  private:
+    const Host& host_;
+    int descriptor_;
+};
+
+}  // namespace quelp::sys
