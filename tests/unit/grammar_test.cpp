@@ -329,6 +329,9 @@ TEST(Grammar, UnknownFlagsAndWordsAreReportedWithTheUsageOfTheirLevel) {
                  unexpected("b") + usage_string("unregister")),
         error_of({"quelp.exe", "get-configuration", "a", "register"},
                  unexpected("register") + usage_string("get-configuration")),
+        // A lone - is a word, not a cluster of short flags: it takes the place of NAME.
+        error_of({"quelp.exe", "get-configuration", "-", "x"},
+                 unexpected("x") + usage_string("get-configuration")),
         error_of({"quelp.exe", "launch", "x", "-ux"}, unexpected("-x") + usage_string("launch")),
         error_of({"quelp.exe", "launch", "x", "-s"}, unexpected("-s") + usage_string("launch")),
         error_of({"quelp.exe", "register", "x", "-u"}, unexpected("-u") + usage_string("register")),
@@ -541,6 +544,7 @@ TEST(Grammar, TurnsEachSubcommandsArgumentsIntoItsRequest) {
         {{"quelp.exe", "unregister", "--", "-odd-name"}, UnregisterRequest{.name = "-odd-name"}},
         {{"quelp.exe", "unregister", "help"}, UnregisterRequest{.name = "help"}},
         {{"quelp.exe", "get-configuration", "Debian"}, GetConfigurationRequest{.name = "Debian"}},
+        {{"quelp.exe", "get-configuration", "-"}, GetConfigurationRequest{.name = "-"}},
         {{"quelp.exe", "set-configuration", "x", "-d", "1000", "-f", "101"},
          SetConfigurationRequest{.name = "x", .default_uid = 1000, .flags = 5}},
         {{"quelp.exe", "set-configuration", "x", "-d", "+1000", "-f", "000"},

@@ -97,6 +97,7 @@ TEST(Parser, ReadsValuesAttachedDetachedAndAfterDoubleDash) {
         {{"-k", "K", "--", "-a", "--b"}, {{"SOURCE", "-a"}, {"TARGET", "--b"}}},
         {{"-k", "K", "--", "--"}, {{"SOURCE", "--"}}},
         {{"", "-k", "K"}, {{"SOURCE", ""}}},
+        {{"-", "-", "-k", "K"}, {{"SOURCE", "-"}, {"TARGET", "-"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(*c.words.begin()) + " (" + std::to_string(c.words.size()) +

@@ -29,6 +29,16 @@ TEST(PosixFiles, HardLinkAcrossFileSystemsFailsWithTheSystemCode) {
     EXPECT_FALSE(host.exists(link));
 }
 
+// A file on the way is no missing folder: the walk stops there with the system's own reason,
+// rather than climbing to the file and reporting that it exists.
+TEST(PosixFiles, FolderTreeThroughAFileFailsAsNotADirectory) {
+    const std::string file = join_path(testing::make_temporary_folder(), "afile");
+    std::ofstream(file) << "x";
+    const auto made = host.create_folder_tree(join_path(file, "sub"));
+    ASSERT_FALSE(made.has_value());
+    EXPECT_EQ(made.error().text, "Not a directory (os error 20)");
+}
+
 // A destination thousands of levels deep is made level by level without a stack frame for each:
 // on a thread with a small stack, a walk that recursed once per level would overflow it.
 TEST(PosixFiles, FolderTreeThousandsOfLevelsDeepNeedsNoDeepStack) {
