@@ -233,6 +233,38 @@ std::expected<Executable, sys::Fault> find_executable(const sys::Host& host) {
     return Executable{std::move(*path), std::move(*folder)};
 }
 
+// The copy that a hand-off starts: in the destination as it will be once made, and how.
+struct Copy {
+    std::string destination;
+    sys::ProgramStart start;
+};
+
+// Where the destination will be once made (none when nothing above it exists), and the copy
+// when the registration is handed off.
+struct Plan {
+    std::optional<std::string> destination;
+    std::optional<Copy> copy;
+};
+
+// The plan, made before anything is: the copy's start is judged once, here, so that a hand-off
+// that would be refused is refused before any folder is made for it.
+std::expected<Plan, Outcome> plan_of(const sys::Host& host, const RegisterRequest& request,
+                                     const Executable& executable) {
+    auto destination = canonical_once_made(host, request.destination);
+    if (!destination) {
+        return std::unexpected(internal_fault(destination.error()));
+    }
+    Plan plan{.destination = std::move(*destination), .copy = std::nullopt};
+    if (plan.destination && !sys::same_path(executable.folder, *plan.destination)) {
+        auto start = start_of_copy(host, request, link_in(*plan.destination, executable.path));
+        if (!start) {
+            return std::unexpected(std::move(start.error()));
+        }
+        plan.copy = Copy{.destination = *plan.destination, .start = std::move(*start)};
+    }
+    return plan;
+}
+
 }  // namespace
 
 Outcome run(const RegisterRequest& request, const Services& services) {
@@ -253,19 +285,9 @@ Outcome run(const RegisterRequest& request, const Services& services) {
     if (!executable) {
         return internal_fault(executable.error());
     }
-    const auto destination = canonical_once_made(host, request.destination);
-    if (!destination) {
-        return internal_fault(destination.error());
-    }
-    // The copy's start, judged once and before anything is made: a hand-off that would be
-    // refused is refused before any folder is made for it.
-    std::optional<sys::ProgramStart> copy;
-    if (*destination && !sys::same_path(executable->folder, **destination)) {
-        auto start = start_of_copy(host, request, link_in(**destination, executable->path));
-        if (!start) {
-            return start.error();
-        }
-        copy = std::move(*start);
+    const auto plan = plan_of(host, request, *executable);
+    if (!plan) {
+        return plan.error();
     }
     if (auto made = make_destination(host, request); !made) {
         return made.error();
@@ -274,12 +296,12 @@ Outcome run(const RegisterRequest& request, const Services& services) {
     if (!source) {
         return internal_fault(source.error());
     }
-    const auto folder = hold_destination(host, request, *destination);
+    const auto folder = hold_destination(host, request, plan->destination);
     if (!folder) {
         return folder.error();
     }
-    if (copy) {
-        return hand_off(host, executable->path, **folder, **destination, *copy);
+    if (const std::optional<Copy>& copy = plan->copy) {
+        return hand_off(host, executable->path, **folder, copy->destination, copy->start);
     }
     if (auto done = register_showing_time(wslapi, request.name, *source); !done) {
         return failed_operation(verb_phrase, request.name, done.error());

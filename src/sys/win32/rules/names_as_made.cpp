@@ -31,15 +31,13 @@ std::string_view without_trailing(std::string_view name, std::string_view charac
     return end == std::string_view::npos ? std::string_view{} : name.substr(0, end + 1);
 }
 
-}  // namespace
-
-std::string append_names_as_made(std::string_view folder, std::string_view names, bool verbatim) {
-    std::string base(folder);
+// The names without . and ..: each .. takes out the name before it or, where there is none, the
+// last name of `base`.
+std::vector<std::string_view> without_dot_names(const std::vector<std::string_view>& names,
+                                                std::string& base) {
     std::vector<std::string_view> kept;
-    for (const std::string_view name : split_names(names, verbatim)) {
-        if (verbatim) {
-            kept.push_back(name);
-        } else if (name == "..") {
+    for (const std::string_view name : names) {
+        if (name == "..") {
             if (!kept.empty()) {
                 kept.pop_back();
             } else if (const auto parent = parent_folder(base)) {
@@ -49,17 +47,31 @@ std::string append_names_as_made(std::string_view folder, std::string_view names
             kept.push_back(name);
         }
     }
-    if (!verbatim) {
-        const bool last_is_followed = !names.empty() && is_separator(names.back(), false);
-        for (std::size_t i = 0; i < kept.size(); ++i) {
-            if (i + 1 < kept.size() || last_is_followed) {
-                if (kept[i].ends_with('.')) {
-                    kept[i].remove_suffix(1);
-                }
-            } else {
-                kept[i] = without_trailing(kept[i], ". ");
+    return kept;
+}
+
+// One trailing period off each name that a separator follows; every trailing period and blank
+// off the last name when none follows it.
+void drop_trailing_dots_and_blanks(std::vector<std::string_view>& names, bool last_is_followed) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i + 1 < names.size() || last_is_followed) {
+            if (names[i].ends_with('.')) {
+                names[i].remove_suffix(1);
             }
+        } else {
+            names[i] = without_trailing(names[i], ". ");
         }
+    }
+}
+
+}  // namespace
+
+std::string append_names_as_made(std::string_view folder, std::string_view names, bool verbatim) {
+    std::string base(folder);
+    std::vector<std::string_view> kept = split_names(names, verbatim);
+    if (!verbatim) {
+        kept = without_dot_names(kept, base);
+        drop_trailing_dots_and_blanks(kept, !names.empty() && is_separator(names.back(), false));
     }
     for (const std::string_view name : kept) {
         if (!name.empty()) {
