@@ -2,21 +2,14 @@
 workflows, on workflows of the test's own, and on the repository's."""
 
 import glob
-import importlib.machinery
-import importlib.util
-import pathlib
 import textwrap
 import unittest
 
 import yaml
 
-TOP = pathlib.Path(__file__).resolve().parents[2]
-LOADER = importlib.machinery.SourceFileLoader(
-    "check_workflow_permissions", str(TOP / "scripts" / "check-workflow-permissions")
-)
-SPEC = importlib.util.spec_from_loader(LOADER.name, LOADER)
-check_workflow_permissions = importlib.util.module_from_spec(SPEC)
-LOADER.exec_module(check_workflow_permissions)
+from script_module import TOP, load
+
+check_workflow_permissions = load("check-workflow-permissions")
 
 READ_ONLY = "permissions:\n  contents: read\n"
 WORKFLOW_WRITES = (

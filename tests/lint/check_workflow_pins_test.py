@@ -3,18 +3,11 @@ it is written, names an action or a called workflow by its full commit SHA, or i
 repository's own or an image; and the repository's workflows pass."""
 
 import glob
-import importlib.machinery
-import importlib.util
-import pathlib
 import unittest
 
-TOP = pathlib.Path(__file__).resolve().parents[2]
-LOADER = importlib.machinery.SourceFileLoader(
-    "check_workflow_pins", str(TOP / "scripts" / "check-workflow-pins")
-)
-SPEC = importlib.util.spec_from_loader(LOADER.name, LOADER)
-check_workflow_pins = importlib.util.module_from_spec(SPEC)
-LOADER.exec_module(check_workflow_pins)
+from script_module import TOP, load
+
+check_workflow_pins = load("check-workflow-pins")
 
 SHA = "3d3c42e5aac5ba805825da76410c181273ba90b1"
 
