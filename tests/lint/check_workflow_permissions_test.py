@@ -2,21 +2,14 @@
 workflows, on workflows of the test's own, and on the repository's."""
 
 import glob
-import importlib.machinery
-import importlib.util
-import pathlib
 import textwrap
 import unittest
 
 import yaml
 
-TOP = pathlib.Path(__file__).resolve().parents[2]
-LOADER = importlib.machinery.SourceFileLoader(
-    "check_workflow_permissions", str(TOP / "scripts" / "check-workflow-permissions")
-)
-SPEC = importlib.util.spec_from_loader(LOADER.name, LOADER)
-check_workflow_permissions = importlib.util.module_from_spec(SPEC)
-LOADER.exec_module(check_workflow_permissions)
+from script_module import TOP, load
+
+check_workflow_permissions = load("check-workflow-permissions")
 
 READ_ONLY = "permissions:\n  contents: read\n"
 WORKFLOW_WRITES = (
@@ -24,6 +17,9 @@ WORKFLOW_WRITES = (
 )
 ON_TAG = "on:\n  push:\n    tags: ['v*']\n"
 ON_PULL_REQUEST = "on:\n  push:\n  pull_request:\n"
+# Started with the base repository's secrets and token, for the code of a pull request.
+ON_PULL_REQUEST_TARGET = "on: pull_request_target\n"
+READS_A_SECRET = "a pull request starts this workflow, and it refers to secrets"
 
 
 def job(name, permissions="", steps="run: make"):
@@ -84,10 +80,23 @@ class WorkflowPermissionsTest(unittest.TestCase):
              ["job publish grants write access in a workflow that a pull request starts"]),
             ("a pull request's workflow that reads a secret", ON_PULL_REQUEST + READ_ONLY,
              "jobs:\n" + job("build", steps="run: sign ${{ secrets.SIGN_PASSWORD }}"),
-             ["a pull request starts this workflow, and it refers to secrets"]),
+             [READS_A_SECRET]),
             ("a pull request's workflow that passes secrets on", ON_PULL_REQUEST + READ_ONLY,
              "jobs:\n  call:\n    uses: ./.github/workflows/other.yml\n    secrets: inherit\n",
-             ["a pull request starts this workflow, and it refers to secrets"]),
+             [READS_A_SECRET]),
+            ("a pull request target's workflow that reads a secret in its own env",
+             ON_PULL_REQUEST_TARGET + READ_ONLY + "env:\n  TOKEN: ${{ secrets.SIGN_PASSWORD }}\n",
+             "jobs:\n" + job("build"), [READS_A_SECRET]),
+            ("a pull request target's workflow that reads a secret in a step's env",
+             ON_PULL_REQUEST_TARGET + READ_ONLY,
+             "jobs:\n" + job("build", steps="env:\n          TOKEN: ${{ secrets.SIGN_PASSWORD }}"),
+             [READS_A_SECRET]),
+            ("a pull request target's workflow with a job that writes",
+             ON_PULL_REQUEST_TARGET + READ_ONLY, "jobs:\n" + publish,
+             ["job publish grants write access in a workflow that a pull request starts"]),
+            ("a tag's workflow that reads a secret in its own env",
+             ON_TAG + READ_ONLY + "env:\n  TOKEN: ${{ secrets.SIGN_PASSWORD }}\n",
+             "jobs:\n" + job("build"), []),
             ("a tag's workflow that reads a secret", ON_TAG + READ_ONLY,
              "jobs:\n" + job("build", steps="run: sign ${{ secrets.SIGN_PASSWORD }}"), []),
         ]

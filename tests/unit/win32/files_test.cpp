@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "support/scratch_files.h"
+#include "support/win32/ntdll.h"
 #include "sys/host.h"
 #include "sys/path.h"
 #include "sys/win32/wide.h"
@@ -58,6 +59,30 @@ TEST(Win32Files, AHeldFileCanBeNeitherRenamedNorDeletedUntilItIsReleased) {
 
     held->reset();
     EXPECT_TRUE(::MoveFileW(held_path.c_str(), moved_path.c_str()));
+}
+
+// What keeps the held link's path fixed on Windows: NTFS renames no folder while a file below it
+// is open. Wine does, so there the test has nothing to show.
+TEST(Win32Files, NoFolderAboveAHeldFileCanBeRenamedUntilItIsReleased) {
+    if (testing::runs_under_wine()) {
+        GTEST_SKIP() << "Wine renames a folder above an open file; only Windows keeps its path";
+    }
+    const std::string above = join_path(testing::make_temporary_folder(), "above");
+    const std::string holding = join_path(above, "holding");
+    ASSERT_TRUE(host.create_folder_tree(holding).has_value());
+    std::ofstream(join_path(holding, "held")) << "x";
+    auto held = host.hold_file(join_path(holding, "held"));
+    ASSERT_TRUE(held.has_value()) << held.error().operation;
+    const auto rename = [](const std::string& folder) {
+        return ::MoveFileW(to_wide(folder).c_str(), to_wide(folder + "-moved").c_str()) != 0;
+    };
+
+    for (const std::string& folder : {holding, above}) {
+        EXPECT_FALSE(rename(folder)) << folder;
+    }
+    held->reset();
+    EXPECT_TRUE(rename(holding)) << ::GetLastError();
+    EXPECT_TRUE(rename(above)) << ::GetLastError();
 }
 
 }  // namespace
