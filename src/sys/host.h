@@ -92,8 +92,9 @@ class Host {
     // Creates the folder and every missing folder above it, with create_folder and is_folder; a
     // folder that exists at the end counts as success, whoever made it. The error's text is the
     // system error text, or "failed to create whole tree" when the top of the path cannot be
-    // reached. It walks up once to the first folder that exists, then creates the missing ones
-    // going down: the work grows with the depth, the stack does not.
+    // reached. Going up, it tries to create the folder and then each folder above whose absence
+    // stopped the one below, until one is made or is found to exist; then it creates those it
+    // passed, going down: the work grows with the depth, the stack does not.
     [[nodiscard]] std::expected<void, Error> create_folder_tree(const std::string& path) const;
 
     // The absolute path of the object with every link resolved; on Windows in the
