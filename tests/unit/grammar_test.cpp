@@ -16,9 +16,7 @@
 namespace quelp::cli {
 namespace {
 
-std::vector<sys::CommandLineWord> words_of(std::initializer_list<std::string_view> texts) {
-    return testing::words_of<sys::CommandLineWord>(texts);
-}
+using testing::words_of;
 
 struct Case {
     std::vector<sys::CommandLineWord> words;
