@@ -7,9 +7,11 @@
 #include <cerrno>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "sys/error_text.h"
 #include "sys/host.h"
+#include "sys/posix/descriptor.h"
 #include "sys/posix/file_identity.h"
 
 namespace quelp::sys {
@@ -37,8 +39,7 @@ std::expected<std::string, Fault> read_link(const std::string& path) {
 
 class HeldDescriptor final : public HeldFile {
   public:
-    explicit HeldDescriptor(int descriptor) : descriptor_(descriptor) {}
-    ~HeldDescriptor() override { ::close(descriptor_); }
+    explicit HeldDescriptor(UniqueDescriptor descriptor) : descriptor_(std::move(descriptor)) {}
 
     // The executable by the path that the system reports for it, which a valgrind run reports
     // as the program's own rather than valgrind's.
@@ -46,17 +47,17 @@ class HeldDescriptor final : public HeldFile {
         struct stat held {};
         struct stat running {};
         const auto executable = system_host().executable_path();
-        return ::fstat(descriptor_, &held) == 0 && executable &&
+        return ::fstat(descriptor_.get(), &held) == 0 && executable &&
                stat_following_links(*executable, running) && same_file(held, running);
     }
 
     // The system names an open file's path in /proc/self/fd, links resolved, as realpath does.
     std::expected<std::string, Fault> final_path() const override {
-        return read_link("/proc/self/fd/" + std::to_string(descriptor_));
+        return read_link("/proc/self/fd/" + std::to_string(descriptor_.get()));
     }
 
   private:
-    int descriptor_;
+    UniqueDescriptor descriptor_;
 };
 
 }  // namespace
@@ -107,11 +108,11 @@ std::expected<void, Error> SystemHost::create_hard_link(const std::string& exist
 
 std::expected<std::unique_ptr<HeldFile>, Fault> SystemHost::hold_file(
     const std::string& path) const {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
+    UniqueDescriptor descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!descriptor.is_open()) {
         return std::unexpected(Fault{"open", static_cast<std::uint32_t>(errno)});
     }
-    return std::make_unique<HeldDescriptor>(descriptor);
+    return std::make_unique<HeldDescriptor>(std::move(descriptor));
 }
 
 }  // namespace quelp::sys
