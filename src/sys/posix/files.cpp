@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,28 +12,13 @@
 #include "sys/host.h"
 #include "sys/posix/descriptor.h"
 #include "sys/posix/file_identity.h"
+#include "sys/posix/read_link.h"
 
 namespace quelp::sys {
 namespace {
 
 bool stat_following_links(const std::string& path, struct stat& status) {
     return ::stat(path.c_str(), &status) == 0;
-}
-
-// The target of the symbolic link at `path`, read whole.
-std::expected<std::string, Fault> read_link(const std::string& path) {
-    std::string buffer(PATH_MAX, '\0');
-    for (;;) {
-        const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
-        if (length < 0) {
-            return std::unexpected(Fault{"readlink " + path, static_cast<std::uint32_t>(errno)});
-        }
-        if (static_cast<std::size_t>(length) < buffer.size()) {
-            buffer.resize(static_cast<std::size_t>(length));
-            return buffer;
-        }
-        buffer.resize(buffer.size() * 2);
-    }
 }
 
 class HeldDescriptor final : public HeldFile {
