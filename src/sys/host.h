@@ -11,6 +11,7 @@
 
 #include "error.h"
 #include "sys/fault.h"
+#include "sys/folder_tree.h"
 
 namespace quelp::sys {
 
@@ -31,12 +32,6 @@ class HeldFile {
     // Where the held file is: its final path, read as canonical_path reads one (on a volume
     // that cannot name itself, the full path it was held by).
     [[nodiscard]] virtual std::expected<std::string, Fault> final_path() const = 0;
-};
-
-// Creating one folder failed.
-struct CreateFolderFailure {
-    std::uint32_t code;   // the system's error code
-    bool parent_missing;  // the folder above it does not exist
 };
 
 // This process's working folder is longer than the system starts a program in, and has no
@@ -89,12 +84,9 @@ class Host {
     [[nodiscard]] virtual std::expected<void, CreateFolderFailure> create_folder(
         const std::string& path) const = 0;
 
-    // Creates the folder and every missing folder above it, with create_folder and is_folder; a
-    // folder that exists at the end counts as success, whoever made it. The error's text is the
-    // system error text, or "failed to create whole tree" when the top of the path cannot be
-    // reached. Going up, it tries to create the folder and then each folder above whose absence
-    // stopped the one below, until one is made or is found to exist; then it creates those it
-    // passed, going down: the work grows with the depth, the stack does not.
+    // Creates the folder and every missing folder above it, with create_folder and is_folder, as
+    // sys/folder_tree.h walks them. The error's text is the system error text, or "failed to
+    // create whole tree" when the top of the path cannot be reached.
     [[nodiscard]] std::expected<void, Error> create_folder_tree(const std::string& path) const;
 
     // The absolute path of the object with every link resolved; on Windows in the
