@@ -5,17 +5,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <expected>
-#include <limits>
 
 #include "ole32.h"
 #include "platform.h"
 #include "sys/folder_tree.h"
 #include "sys/path.h"
 #include "sys/posix/descriptor.h"
+#include "sys/posix/descriptor_io.h"
 #include "sys/posix/read_link.h"
 
 namespace quelp::sim {
@@ -27,43 +26,9 @@ UniqueDescriptor open_file(const std::string& path, int flags) {
     return UniqueDescriptor(::open(path.c_str(), flags | O_CLOEXEC, 0666));
 }
 
-bool write_all(int descriptor, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// Reads until `limit` bytes are had or the file ends; false on a read error.
-bool read_up_to(int descriptor, std::size_t limit, std::string& out) {
-    char buffer[65536];
-    while (out.size() < limit) {
-        const std::size_t wanted = std::min(sizeof buffer, limit - out.size());
-        const ssize_t got = ::read(descriptor, buffer, wanted);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            return false;
-        }
-        if (got == 0) {
-            return true;
-        }
-        out.append(buffer, static_cast<std::size_t>(got));
-    }
-    return true;
-}
-
 bool write_new_file(const std::string& path, std::string_view contents) {
     const UniqueDescriptor file = open_file(path, O_WRONLY | O_CREAT | O_TRUNC);
-    return file.is_open() && write_all(file.get(), contents);
+    return file.is_open() && sys::write_whole(file.get(), contents);
 }
 
 // The two steps on which the folder walk makes a tree.
@@ -124,7 +89,7 @@ std::string read_file_start(const std::string& path, std::size_t count) {
     std::string bytes;
     const UniqueDescriptor file = open_file(path, O_RDONLY);
     if (file.is_open()) {
-        read_up_to(file.get(), count, bytes);
+        sys::read_up_to(file.get(), count, bytes);
     }
     return bytes;
 }
@@ -135,7 +100,7 @@ std::optional<std::string> read_file_or_empty(const std::string& path) {
         return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
     }
     std::string contents;
-    if (!read_up_to(file.get(), std::numeric_limits<std::size_t>::max(), contents)) {
+    if (!sys::read_up_to(file.get(), std::string::npos, contents)) {
         return std::nullopt;
     }
     return contents;
@@ -148,7 +113,7 @@ bool replace_file(const std::string& path, std::string_view contents) {
 
 bool append_to_file(const std::string& path, std::string_view contents) {
     const UniqueDescriptor file = open_file(path, O_WRONLY | O_CREAT | O_APPEND);
-    return file.is_open() && write_all(file.get(), contents);
+    return file.is_open() && sys::write_whole(file.get(), contents);
 }
 
 bool create_empty_file(const std::string& path) {
@@ -174,7 +139,7 @@ std::string load_library_by_name(const std::string& name) {
 }
 
 void write_standard_output(std::string_view bytes) {
-    write_all(STDOUT_FILENO, bytes);
+    sys::write_whole(STDOUT_FILENO, bytes);
 }
 
 void* allocate_for_caller(std::size_t size) {

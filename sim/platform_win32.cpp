@@ -12,6 +12,7 @@
 #include "sys/win32/handle.h"
 #include "sys/win32/read_growing.h"
 #include "sys/win32/wide.h"
+#include "sys/win32/write_whole.h"
 
 namespace quelp::sim {
 namespace {
@@ -26,18 +27,6 @@ constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 UniqueHandle open_file(const std::string& path, DWORD access, DWORD disposition) {
     return sys::owned_file(::CreateFileW(to_file_function_path(path).c_str(), access, share_all,
                                          nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
-}
-
-bool write_all(HANDLE handle, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
-        DWORD written = 0;
-        if (!::WriteFile(handle, bytes.data(), wanted, &written, nullptr) || written == 0) {
-            return false;
-        }
-        bytes.remove_prefix(written);
-    }
-    return true;
 }
 
 // Reads until `limit` bytes are had or the file ends; false on a read error.
@@ -59,7 +48,7 @@ bool read_up_to(HANDLE handle, std::size_t limit, std::string& out) {
 
 bool write_new_file(const std::string& path, std::string_view contents) {
     const UniqueHandle file = open_file(path, GENERIC_WRITE, CREATE_ALWAYS);
-    return file != nullptr && write_all(file.get(), contents);
+    return file != nullptr && sys::write_whole(file.get(), contents);
 }
 
 // The two steps on which the folder walk makes a tree.
@@ -143,7 +132,7 @@ bool replace_file(const std::string& path, std::string_view contents) {
 
 bool append_to_file(const std::string& path, std::string_view contents) {
     const UniqueHandle file = open_file(path, FILE_APPEND_DATA, OPEN_ALWAYS);
-    return file != nullptr && write_all(file.get(), contents);
+    return file != nullptr && sys::write_whole(file.get(), contents);
 }
 
 bool create_empty_file(const std::string& path) {
@@ -173,7 +162,7 @@ std::string load_library_by_name(const std::string& name) {
 }
 
 void write_standard_output(std::string_view bytes) {
-    write_all(::GetStdHandle(STD_OUTPUT_HANDLE), bytes);
+    sys::write_whole(::GetStdHandle(STD_OUTPUT_HANDLE), bytes);
 }
 
 void* allocate_for_caller(std::size_t size) {

@@ -1,8 +1,8 @@
 #include <fcntl.h>
-#include <unistd.h>
 
 #include "sys/command_line.h"
 #include "sys/posix/descriptor.h"
+#include "sys/posix/descriptor_io.h"
 #include "sys/text.h"
 
 namespace quelp::sys {
@@ -14,10 +14,7 @@ std::string read_whole_file(const char* path) {
     if (!file.is_open()) {
         return content;
     }
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(file.get(), buffer, sizeof buffer)) > 0;) {
-        content.append(buffer, static_cast<std::size_t>(n));
-    }
+    read_up_to(file.get(), std::string::npos, content);
     return content;
 }
 
