@@ -1,14 +1,14 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 // What the substitute needs of the operating system. Paths and texts are UTF-8; on Windows they
-// are converted to UTF-16 at the system call.
+// are converted to UTF-16 at the system call. Paths are taken apart and joined by sys/path.h,
+// and long ones formed by the program's own rule.
 namespace quelp::sim {
 
 // The variable's value; none when it is unset or empty.
@@ -17,14 +17,12 @@ std::optional<std::string> environment_variable(const char* name);
 // Where the state lives when WSLSIM_HOME is not set; none when the system names no place.
 std::optional<std::string> default_state_folder();
 
-// The full path of the running executable, as the system reports it.
+// The full path of the running executable, as the system reports it. The substitute reads it
+// itself rather than through the program's host: it is the witness of where its caller runs.
 std::optional<std::string> executable_path();
 
-// The path without its last component.
-std::string parent_folder(std::string_view path);
-std::string join_path(std::string_view folder, std::string_view name);
-
-// Creates the folder and every missing folder above it; true when the folder exists afterwards.
+// Creates the folder and every missing folder above it, by the program's walk
+// (sys/folder_tree.h); true when the folder exists afterwards.
 bool create_folder_tree(const std::string& path);
 bool file_exists(const std::string& path);
 // Up to `count` bytes from the start of the file, never more; fewer when it is shorter or cannot
@@ -58,18 +56,18 @@ class FileLock {
     // Waits until the lock is had; none when the file cannot be opened or locked.
     static std::optional<FileLock> acquire(const std::string& path);
 
-    FileLock(FileLock&& other) noexcept : handle_(std::exchange(other.handle_, no_handle)) {}
+    FileLock(FileLock&& other) noexcept;
     FileLock& operator=(FileLock&&) = delete;
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
     ~FileLock();
 
   private:
-    static constexpr std::intptr_t no_handle = -1;
+    // The locked file in the owner of the platform's handle or descriptor, which releases the
+    // lock.
+    struct Held;
 
-    explicit FileLock(std::intptr_t handle) : handle_(handle) {}
+    explicit FileLock(std::unique_ptr<Held> held);
 
-    std::intptr_t handle_;
+    std::unique_ptr<Held> held_;
 };
 
 }  // namespace quelp::sim

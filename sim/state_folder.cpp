@@ -1,6 +1,7 @@
 #include "state_folder.h"
 
 #include "percent_encoding.h"
+#include "sys/path.h"
 
 namespace quelp::sim {
 namespace {
@@ -23,7 +24,7 @@ std::optional<StateFolder> StateFolder::open() {
     if (!path || !create_folder_tree(*path)) {
         return std::nullopt;
     }
-    std::optional<FileLock> lock = FileLock::acquire(join_path(*path, lock_file));
+    std::optional<FileLock> lock = FileLock::acquire(sys::join_path(*path, lock_file));
     if (!lock) {
         return std::nullopt;
     }
@@ -39,16 +40,16 @@ bool StateFolder::log_call(std::initializer_list<std::string_view> fields) const
         line += percent_encode(field);
     }
     line += '\n';
-    return append_to_file(join_path(path_, log_file), line);
+    return append_to_file(sys::join_path(path_, log_file), line);
 }
 
 std::optional<std::vector<Distro>> StateFolder::read_registry() const {
-    return read_file_or_empty(join_path(path_, registry_file))
+    return read_file_or_empty(sys::join_path(path_, registry_file))
         .transform([](const std::string& text) { return parse_registry(text); });
 }
 
 bool StateFolder::write_registry(const std::vector<Distro>& distros) const {
-    return replace_file(join_path(path_, registry_file), format_registry(distros));
+    return replace_file(sys::join_path(path_, registry_file), format_registry(distros));
 }
 
 }  // namespace quelp::sim

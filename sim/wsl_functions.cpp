@@ -12,6 +12,7 @@
 #include "hresult.h"
 #include "platform.h"
 #include "registry.h"
+#include "sys/path.h"
 #include "wsl_call.h"
 
 namespace quelp::sim {
@@ -43,7 +44,7 @@ bool is_gzip_archive(const std::string& path) {
 bool folder_holds_distro(const std::vector<Distro>& distros, const std::string& folder) {
     const bool registered =
         std::ranges::any_of(distros, [&](const Distro& distro) { return distro.base == folder; });
-    return registered || file_exists(join_path(folder, marker_file));
+    return registered || file_exists(sys::join_path(folder, marker_file));
 }
 
 HResult register_distribution(const char16_t* name, const char16_t* archive) {
@@ -74,11 +75,15 @@ HResult register_distribution(const char16_t* name, const char16_t* archive) {
     if (find_distro(*distros, name_text) != distros->end()) {
         return hresult::already_exists;
     }
-    std::string base = parent_folder(*caller);
+    const std::optional<std::string_view> caller_folder = sys::parent_folder(*caller);
+    if (!caller_folder) {
+        return hresult::unexpected;
+    }
+    std::string base(*caller_folder);
     if (folder_holds_distro(*distros, base)) {
         return hresult::file_exists;
     }
-    if (!create_empty_file(join_path(base, marker_file))) {
+    if (!create_empty_file(sys::join_path(base, marker_file))) {
         return hresult::unexpected;
     }
     distros->push_back(new_distro(name_text, std::move(base)));
@@ -98,7 +103,7 @@ HResult unregister_distribution(const char16_t* name) {
     if (!registered) {
         return registered.error();
     }
-    if (!remove_file(join_path(registered->distro().base, marker_file))) {
+    if (!remove_file(sys::join_path(registered->distro().base, marker_file))) {
         return hresult::unexpected;
     }
     std::vector<Distro>& distros = registered->distros;

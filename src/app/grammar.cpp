@@ -123,7 +123,7 @@ std::string distro_name_of(const ParsedArgs& arguments) {
     return guaranteed_value(arguments, distro_name);
 }
 
-// The program's own words after the program path, as typed.
+// The texts of the program's own words after the program path, as the platform split them.
 std::vector<std::string> words_after_program_path(std::span<const sys::CommandLineWord> words) {
     std::vector<std::string> texts;
     for (const sys::CommandLineWord& word : words.subspan(1)) {

@@ -21,7 +21,7 @@ void ParsedArgs::add_occurrence(const Argument& argument) {
     ++entry_for(argument).occurrences;
 }
 
-void ParsedArgs::add_value(const Argument& argument, Word value) {
+void ParsedArgs::add_value(const Argument& argument, sys::CommandLineWord value) {
     entry_for(argument).values.push_back(std::move(value));
 }
 

@@ -8,15 +8,9 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "sys/command_line_word.h"
 
 namespace quelp::cli {
-
-// One word of the command line as UTF-8. A word that was not valid Unicode is kept, with U+FFFD
-// in place of what could not be read, and marked, so that a value made of it can be refused.
-struct Word {
-    std::string text;
-    bool is_unicode = true;
-};
 
 // What the parser hands back for one command level: the arguments given with their values and,
 // at a level with subcommands, the chosen subcommand with its own parsed arguments.
@@ -26,7 +20,7 @@ class ParsedArgs {
         const Argument* argument;
         int occurrences = 0;
         // In the order given; each keeps whether its word was valid Unicode.
-        std::vector<Word> values = {};
+        std::vector<sys::CommandLineWord> values = {};
     };
 
     // The first value of the argument `name`, or none when it was not given or has no value.
@@ -43,7 +37,7 @@ class ParsedArgs {
     std::span<const Entry> entries() const { return entries_; }
 
     void add_occurrence(const Argument& argument);
-    void add_value(const Argument& argument, Word value);
+    void add_value(const Argument& argument, sys::CommandLineWord value);
     void set_subcommand(std::string_view name, ParsedArgs arguments);
 
   private:

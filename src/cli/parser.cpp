@@ -93,7 +93,7 @@ std::optional<ParseEnd> take_switch(LevelReading& reading, const Argument& argum
     return std::nullopt;
 }
 
-std::optional<ParseEnd> read_long(LevelReading& reading, const Word& word) {
+std::optional<ParseEnd> read_long(LevelReading& reading, const sys::CommandLineWord& word) {
     const std::string_view text = without_leading(word.text, '-');
     const std::size_t equals = text.find('=');
     const std::string_view name = text.substr(0, equals);
@@ -111,7 +111,8 @@ std::optional<ParseEnd> read_long(LevelReading& reading, const Word& word) {
 }
 
 // Letters one by one: flags are recorded, an option takes the rest of the word or the next one.
-std::optional<ParseEnd> read_short_cluster(LevelReading& reading, const Word& word) {
+std::optional<ParseEnd> read_short_cluster(LevelReading& reading,
+                                           const sys::CommandLineWord& word) {
     std::string_view letters = std::string_view(word.text).substr(1);
     while (!letters.empty()) {
         const sys::CodePoint letter = sys::first_code_point(letters);
@@ -132,7 +133,7 @@ std::optional<ParseEnd> read_short_cluster(LevelReading& reading, const Word& wo
     return std::nullopt;
 }
 
-std::optional<ParseEnd> take_positional(LevelReading& reading, const Word& word) {
+std::optional<ParseEnd> take_positional(LevelReading& reading, const sys::CommandLineWord& word) {
     const Argument* positional = next_free_positional(reading);
     if (positional == nullptr) {
         return unknown_plain_word(reading.level, reading.arguments, word.text,
@@ -176,7 +177,7 @@ std::optional<ParseEnd> check_given(const LevelReading& reading, const ParsedArg
         return empty_value(reading.level, reading.arguments, argument);
     }
     if (argument.validator != nullptr) {
-        for (const Word& value : entry.values) {
+        for (const sys::CommandLineWord& value : entry.values) {
             if (auto refused = argument.validator(value.text); !refused) {
                 return invalid_value(argument, refused.error());
             }
@@ -214,9 +215,9 @@ std::optional<ParseEnd> validate(const LevelReading& reading, bool subcommand_ch
 }
 
 // The words after "help" name a subcommand, then a subcommand of that one, and so on.
-ParseEnd help_of_named_level(const Level& level, std::span<const Word> words) {
+ParseEnd help_of_named_level(const Level& level, std::span<const sys::CommandLineWord> words) {
     Level named = level;
-    for (const Word& word : words) {
+    for (const sys::CommandLineWord& word : words) {
         const Command* subcommand = find_subcommand(named, word.text);
         if (subcommand == nullptr) {
             return unknown_help_subcommand(level.run_name, word.text);
@@ -226,10 +227,10 @@ ParseEnd help_of_named_level(const Level& level, std::span<const Word> words) {
     return ParseEnd::shown(help_text(named));
 }
 
-ParseResult read_level(Level level, std::span<const Word> words);
+ParseResult read_level(Level level, std::span<const sys::CommandLineWord> words);
 
 ParseResult enter_subcommand(LevelReading& reading, const Command& subcommand,
-                             std::span<const Word> rest) {
+                             std::span<const sys::CommandLineWord> rest) {
     if (&subcommand == &help_subcommand) {
         return std::unexpected(help_of_named_level(reading.level, rest));
     }
@@ -244,7 +245,7 @@ ParseResult enter_subcommand(LevelReading& reading, const Command& subcommand,
     return std::move(reading.arguments);
 }
 
-std::optional<ParseEnd> read_word(LevelReading& reading, const Word& word) {
+std::optional<ParseEnd> read_word(LevelReading& reading, const sys::CommandLineWord& word) {
     if (reading.options_ended) {
         return take_positional(reading, word);
     }
@@ -261,10 +262,10 @@ std::optional<ParseEnd> read_word(LevelReading& reading, const Word& word) {
     return take_positional(reading, word);
 }
 
-ParseResult read_level(Level level, std::span<const Word> words) {
+ParseResult read_level(Level level, std::span<const sys::CommandLineWord> words) {
     LevelReading reading{.level = std::move(level), .arguments = {}};
     for (std::size_t i = 0; i < words.size(); ++i) {
-        const Word& word = words[i];
+        const sys::CommandLineWord& word = words[i];
         if (reading.waiting != nullptr && is_plain_word(word.text)) {
             reading.arguments.add_value(*reading.waiting, word);
             reading.waiting = nullptr;
@@ -288,13 +289,14 @@ ParseResult read_level(Level level, std::span<const Word> words) {
 
 }  // namespace
 
-ParseResult parse(const Command& program, std::string_view run_name, std::span<const Word> words) {
+ParseResult parse(const Command& program, std::string_view run_name,
+                  std::span<const sys::CommandLineWord> words) {
     return read_level(program_level(program, run_name.empty() ? program.name : run_name), words);
 }
 
 std::optional<ParseEnd> refuse_non_unicode(const ParsedArgs& level) {
     for (const ParsedArgs::Entry& entry : level.entries()) {
-        for (const Word& value : entry.values) {
+        for (const sys::CommandLineWord& value : entry.values) {
             if (!value.is_unicode) {
                 return invalid_value(*entry.argument, "the value is not valid Unicode");
             }

@@ -6,16 +6,16 @@
 #include <variant>
 #include <vector>
 
-// What each subcommand is asked to do, as typed values. Names and paths are the texts exactly as
-// typed on the command line.
+// What each subcommand is asked to do, as typed values. Names and paths are the texts of the
+// command line's words, as the platform's rules split it.
 namespace quelp::commands {
 
 struct RegisterRequest {
     std::string name = {};
     std::string source = {};
     std::string destination = {};
-    // The process's own command-line words after the program path, as typed: what the copy that
-    // registers is started with.
+    // The texts of the process's own command-line words after the program path, as the platform's
+    // rules split the line: what the copy that registers is started with.
     std::vector<std::string> arguments_for_copy = {};
 
     bool operator==(const RegisterRequest&) const = default;

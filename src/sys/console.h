@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-namespace quelp::sys {
+#include "sys/stream.h"
 
-enum class Stream { output, error };
+namespace quelp::sys {
 
 // Writes `text` whole to the stream: to a console as UTF-16, to a file or pipe as the UTF-8
 // bytes unchanged. A write that fails is given up silently: there is nowhere left to report it.

@@ -13,6 +13,7 @@
 
 #include "error.h"
 #include "sys/fault.h"
+#include "sys/folder_tree.h"
 
 namespace quelp::sys {
 
@@ -59,12 +60,6 @@ class HeldFolder {
     // A path by which the file `name` in the held folder is reached for as long as it is held,
     // whatever happens to the names above it meanwhile.
     [[nodiscard]] virtual std::string path_of(std::string_view name) const = 0;
-};
-
-// Creating one folder failed.
-struct CreateFolderFailure {
-    std::uint32_t code;   // the system's error code
-    bool parent_missing;  // the folder above it does not exist
 };
 
 // This process's working folder is longer than the system starts a program in, and has no
@@ -123,11 +118,9 @@ class Host {
     [[nodiscard]] virtual std::expected<void, CreateFolderFailure> create_folder(
         const std::string& path) const = 0;
 
-    // Creates the folder and every missing folder above it, with create_folder and is_folder; a
-    // folder that exists at the end counts as success, whoever made it. The error's text is the
-    // system error text, or "failed to create whole tree" when the top of the path cannot be
-    // reached. It walks up once to the first folder that exists, then creates the missing ones
-    // going down: the work grows with the depth, the stack does not.
+    // Creates the folder and every missing folder above it, with create_folder and is_folder, as
+    // sys/folder_tree.h walks them. The error's text is the system error text, or "failed to
+    // create whole tree" when the top of the path cannot be reached.
     [[nodiscard]] std::expected<void, Error> create_folder_tree(const std::string& path) const;
 
     // The absolute path of the object with every link resolved; on Windows in the

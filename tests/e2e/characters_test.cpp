@@ -4,22 +4,20 @@
 #include <vector>
 
 #include "e2e_fixture.h"
+#include "expected/report.h"
 
 namespace quelp::e2e {
 namespace {
 
+// The default environment that the substitute registers a distro with, as a TOML array.
+constexpr char substitute_environment[] =
+    "[\"HOSTTYPE=x86_64\", \"LANG=en_US.UTF-8\", "
+    "\"PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin\", "
+    "\"TERM=xterm-256color\"]";
+
 // The report of a distro as the substitute registers it, under the table name `table`.
 std::string fresh_report(const std::string& table) {
-    return "[" + table +
-           "]\n"
-           "version = 2\n"
-           "default_uid = 0\n"
-           "# flags: 0b111\n"
-           "# ENABLE_INTEROP (1) | APPEND_NT_PATH (2) | ENABLE_DRIVE_MOUNTING (4)\n"
-           "flags = 7\n"
-           "default_environment_values = [\"HOSTTYPE=x86_64\", \"LANG=en_US.UTF-8\", "
-           "\"PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin\", "
-           "\"TERM=xterm-256color\"]\n";
+    return expected::report({.table = table, .environment = substitute_environment});
 }
 
 // A positional that begins with "-" reaches the program only after "--".

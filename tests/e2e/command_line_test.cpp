@@ -4,33 +4,10 @@
 #include <vector>
 
 #include "e2e_fixture.h"
+#include "expected/top_level_help.h"
 
 namespace quelp::e2e {
 namespace {
-
-std::string program_help(const std::string& run_name) {
-    return "quelp " QUELP_VERSION
-           "\n"
-           "quelp developers\n"
-           "A tweaker for Windows Subsystem for Linux distros\n"
-           "\n"
-           "USAGE:\n"
-           "    " +
-           run_name +
-           " [SUBCOMMAND]\n"
-           "\n"
-           "FLAGS:\n"
-           "    -h, --help       Prints help information\n"
-           "    -V, --version    Prints version information\n"
-           "\n"
-           "SUBCOMMANDS:\n"
-           "    register             Registers a WSL distro\n"
-           "    unregister           Unregisters a WSL distro\n"
-           "    get-configuration    Gets a configuration of a WSL distro and prints it as TOML\n"
-           "    set-configuration    Sets a configuration of a WSL distro\n"
-           "    launch               Launches a WSL process\n"
-           "    help                 Prints this message or the help of the given subcommand(s)\n";
-}
 
 std::string unregister_help(const std::string& run_name) {
     return run_name +
@@ -55,13 +32,13 @@ TEST_F(CommandLine, HelpGoesToStandardOutputAndNoArgumentsToStandardErrorAsAnErr
     for (const auto& arguments : {std::vector<std::string>{"--help"}, {"-h"}, {"help"}}) {
         SCOPED_TRACE(arguments[0]);
         const RunResult result = run(arguments, Wsl::missing);
-        EXPECT_EQ(result.output, program_help(name));
+        EXPECT_EQ(result.output, expected::top_level_help(QUELP_VERSION, name));
         EXPECT_EQ(result.error, "");
         EXPECT_EQ(result.status, 0);
     }
     const RunResult empty = run({}, Wsl::missing);
     EXPECT_EQ(empty.output, "");
-    EXPECT_EQ(empty.error, program_help(name));
+    EXPECT_EQ(empty.error, expected::top_level_help(QUELP_VERSION, name));
     EXPECT_EQ(empty.status, 1);
 }
 

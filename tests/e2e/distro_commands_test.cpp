@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "e2e_fixture.h"
+#include "expected/report.h"
 
 namespace quelp::e2e {
 namespace {
@@ -12,14 +13,10 @@ TEST_F(DistroCommands, GetConfigurationPrintsTheReport) {
                       {"HOSTTYPE=x86_64", "LANG=en_US.UTF-8", "TERM=xterm-256color"});
     const RunResult result = run({"get-configuration", "debian"});
     EXPECT_EQ(result.output,
-              "[debian]\n"
-              "version = 2\n"
-              "default_uid = 1000\n"
-              "# flags: 0b111\n"
-              "# ENABLE_INTEROP (1) | APPEND_NT_PATH (2) | ENABLE_DRIVE_MOUNTING (4)\n"
-              "flags = 7\n"
-              "default_environment_values = [\"HOSTTYPE=x86_64\", \"LANG=en_US.UTF-8\", "
-              "\"TERM=xterm-256color\"]\n");
+              expected::report({.table = "debian",
+                                .default_uid = "1000",
+                                .environment = "[\"HOSTTYPE=x86_64\", \"LANG=en_US.UTF-8\", "
+                                               "\"TERM=xterm-256color\"]"}));
     EXPECT_EQ(result.error, "");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(calls(), (std::vector<std::string>{"WslIsDistributionRegistered\tdebian",
@@ -30,14 +27,8 @@ TEST_F(DistroCommands, GetConfigurationQuotesANameThatIsNoBareKeyAndKeepsThreeFl
     register_directly("Ubuntu-22.04", 0, 7, {"WSLENV=A\\B"});
     const RunResult result =
         run_with({"get-configuration", "Ubuntu-22.04"}, {{"WSLSIM_REPORT_FLAGS", "15"}});
-    EXPECT_EQ(result.output,
-              "[\"Ubuntu-22.04\"]\n"
-              "version = 2\n"
-              "default_uid = 0\n"
-              "# flags: 0b111\n"
-              "# ENABLE_INTEROP (1) | APPEND_NT_PATH (2) | ENABLE_DRIVE_MOUNTING (4)\n"
-              "flags = 7\n"
-              "default_environment_values = [\"WSLENV=A\\\\B\"]\n");
+    EXPECT_EQ(result.output, expected::report({.table = "\"Ubuntu-22.04\"",
+                                               .environment = "[\"WSLENV=A\\\\B\"]"}));
     EXPECT_EQ(result.status, 0);
 }
 
@@ -61,14 +52,8 @@ TEST_F(DistroCommands, TheReportReachesATerminalAsTheSameCharacters) {
         }
     }
     EXPECT_EQ(shown,
-              "[\"" + name +
-                  "\"]\n"
-                  "version = 2\n"
-                  "default_uid = 0\n"
-                  "# flags: 0b111\n"
-                  "# ENABLE_INTEROP (1) | APPEND_NT_PATH (2) | ENABLE_DRIVE_MOUNTING (4)\n"
-                  "flags = 7\n"
-                  "default_environment_values = [\"HOSTTYPE=x86_64\", \"LANG=en_US.UTF-8\"]\n");
+              expected::report({.table = "\"" + name + "\"",
+                                .environment = "[\"HOSTTYPE=x86_64\", \"LANG=en_US.UTF-8\"]"}));
     EXPECT_EQ(result.status, 0);
 }
 

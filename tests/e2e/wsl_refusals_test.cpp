@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "e2e_fixture.h"
+#include "expected/report.h"
 
 // What a user meets when WSL itself refuses a distro name or a default user ID: the exact
 // message, what stays behind, and the retry that works.
@@ -92,13 +93,9 @@ TEST_F(WslRefusals, ARefusedDefaultUidIsReportedAndTheUidStays) {
 
     const RunResult report = run({"get-configuration", "Debian"});
     EXPECT_EQ(report.output,
-              "[Debian]\n"
-              "version = 2\n"
-              "default_uid = 1000\n"
-              "# flags: 0b111\n"
-              "# ENABLE_INTEROP (1) | APPEND_NT_PATH (2) | ENABLE_DRIVE_MOUNTING (4)\n"
-              "flags = 7\n"
-              "default_environment_values = [\"HOSTTYPE=x86_64\", \"LANG=en_US.UTF-8\"]\n");
+              expected::report({.table = "Debian",
+                                .default_uid = "1000",
+                                .environment = "[\"HOSTTYPE=x86_64\", \"LANG=en_US.UTF-8\"]"}));
     EXPECT_EQ(report.error, "");
     EXPECT_EQ(report.status, 0);
 }

@@ -308,7 +308,7 @@ const DisplayForm* display_form_of(std::string_view argument_name) {
 void check_refusal(Words words, const cli::ParsedArgs& arguments) {
     const std::optional<cli::ParseEnd> refusal = cli::refuse_non_unicode(arguments);
     for (const cli::ParsedArgs::Entry& entry : arguments.entries()) {
-        for (const cli::Word& value : entry.values) {
+        for (const sys::CommandLineWord& value : entry.values) {
             if (value.is_unicode) {
                 continue;
             }
@@ -318,7 +318,7 @@ void check_refusal(Words words, const cli::ParsedArgs& arguments) {
             }
             const std::string expected =
                 "error: Invalid value for '" + form->text + "': the value is not valid Unicode\n";
-            if (refusal->text != expected || refusal->stream != cli::Stream::error ||
+            if (refusal->text != expected || refusal->stream != sys::Stream::error ||
                 refusal->exit_status != 1) {
                 fail("the refusal of a value that is not Unicode is not its defined text", words,
                      refusal->text);

@@ -9,15 +9,15 @@
 
 #include "cli/command.h"
 #include "cli/parser.h"
+#include "sys/command_line_word.h"
 #include "sys/path.h"
 
 // Drives the command-line parser the way the process does, and collects what it would write.
 namespace quelp::cli::testing {
 
-// The texts as valid words of the parser, or of the process's command line for `W`.
-template <typename W = Word>
-std::vector<W> words_of(std::initializer_list<std::string_view> texts) {
-    std::vector<W> words;
+// The texts as valid words of the command line.
+inline std::vector<sys::CommandLineWord> words_of(std::initializer_list<std::string_view> texts) {
+    std::vector<sys::CommandLineWord> words;
     for (const std::string_view text : texts) {
         words.push_back({.text = std::string(text), .is_unicode = true});
     }
@@ -25,8 +25,8 @@ std::vector<W> words_of(std::initializer_list<std::string_view> texts) {
 }
 
 // The parse of `words`, the program path first, which names the run by its last component.
-inline std::expected<ParsedArgs, ParseEnd> parse_words(const Command& program,
-                                                       std::span<const Word> words) {
+inline std::expected<ParsedArgs, ParseEnd> parse_words(
+    const Command& program, std::span<const sys::CommandLineWord> words) {
     if (words.empty()) {
         return parse(program, "", words);
     }
@@ -50,11 +50,11 @@ inline Written written_by_end(const std::string& text, bool to_output, int exit_
     };
 }
 
-inline Written run_parser(const Command& program, const std::vector<Word>& words) {
+inline Written run_parser(const Command& program, const std::vector<sys::CommandLineWord>& words) {
     const auto result = parse_words(program, words);
     if (!result) {
         const ParseEnd& end = result.error();
-        return written_by_end(end.text, end.stream == Stream::output, end.exit_status);
+        return written_by_end(end.text, end.stream == sys::Stream::output, end.exit_status);
     }
     return {.output = "", .error = "", .exit_status = 0, .parsed = true};
 }

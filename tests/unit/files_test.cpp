@@ -1,7 +1,11 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "support/scratch_files.h"
 #include "sys/host.h"
@@ -86,6 +90,32 @@ TEST_F(Files, ExecutablePathNamesThisProgram) {
     const auto self = host.executable_path();
     ASSERT_TRUE(self.has_value());
     EXPECT_EQ(last_component(*self), std::string("unit_tests") + QUELP_EXECUTABLE_SUFFIX);
+}
+
+// A file system of its own beside the temporary folder, for each build: under Wine, Z: is the
+// host's root. The system's code is the same everywhere; Windows words the message in the
+// language it runs in.
+TEST_F(Files, HardLinkAcrossFileSystemsFailsWithTheSystemCode) {
+    struct Case {
+        std::string_view executable_suffix;  // of the build that the case is for
+        std::string other_file_system;
+        ::testing::Matcher<std::string> error_text;
+    };
+    const Case cases[] = {
+        {"", "/dev/shm", ::testing::Eq("Invalid cross-device link (os error 18)")},
+        {".exe", "Z:\\dev\\shm", ::testing::EndsWith(" (os error 17)")},
+    };
+    const auto here = std::ranges::find(cases, QUELP_EXECUTABLE_SUFFIX, &Case::executable_suffix);
+    ASSERT_NE(here, std::end(cases));
+    if (!host.is_folder(here->other_file_system)) {
+        GTEST_SKIP() << "no second file system at " << here->other_file_system;
+    }
+    write(in_folder("original"), "x");
+    const std::string link = join_path(here->other_file_system, "quelp-link-test");
+    const auto linked = host.create_hard_link(in_folder("original"), link);
+    ASSERT_FALSE(linked.has_value());
+    EXPECT_THAT(linked.error().text, here->error_text);
+    EXPECT_FALSE(host.exists(link));
 }
 
 TEST_F(Files, HardLinkIsANewNameOfTheSameFile) {

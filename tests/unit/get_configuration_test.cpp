@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "expected/report.h"
 #include "fake_loader.h"
 #include "handler_run.h"
 
@@ -16,6 +17,10 @@ using Lines = std::vector<std::string>;
 
 class GetConfiguration : public testing::FakeWslTest {};
 
+// The environment of the fake's distro, as the report's TOML array.
+constexpr char report_environment[] =
+    "[\"HOSTTYPE=x86_64\", \"LANG=en_US.UTF-8\", \"TERM=xterm-256color\"]";
+
 TEST_F(GetConfiguration, WritesTheWholeReportWithOneLineFeedToStandardOutput) {
     fake.version = 1;
     fake.default_uid = 1000;
@@ -24,15 +29,10 @@ TEST_F(GetConfiguration, WritesTheWholeReportWithOneLineFeedToStandardOutput) {
 
     const auto run = run_command({"get-configuration", "Debian"});
 
-    EXPECT_EQ(run.output,
-              "[Debian]\n"
-              "version = 1\n"
-              "default_uid = 1000\n"
-              "# flags: 0b111\n"
-              "# ENABLE_INTEROP (1) | APPEND_NT_PATH (2) | ENABLE_DRIVE_MOUNTING (4)\n"
-              "flags = 7\n"
-              "default_environment_values = [\"HOSTTYPE=x86_64\", \"LANG=en_US.UTF-8\", "
-              "\"TERM=xterm-256color\"]\n");
+    EXPECT_EQ(run.output, expected::report({.table = "Debian",
+                                            .version = "1",
+                                            .default_uid = "1000",
+                                            .environment = report_environment}));
     EXPECT_EQ(run.error, "");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(wsl_function_calls(), (Lines{"WslIsDistributionRegistered(\"Debian\")",
@@ -41,11 +41,11 @@ TEST_F(GetConfiguration, WritesTheWholeReportWithOneLineFeedToStandardOutput) {
 
 TEST_F(GetConfiguration, NamesTheTableAsTheNameWasTyped) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"dEBIAN", "[dEBIAN]"},
-        {"Ubuntu-22.04", "[\"Ubuntu-22.04\"]"},
-        {"my \"own\" distro", "[\"my \\\"own\\\" distro\"]"},
+        {"dEBIAN", "dEBIAN"},
+        {"Ubuntu-22.04", "\"Ubuntu-22.04\""},
+        {"my \"own\" distro", "\"my \\\"own\\\" distro\""},
     };
-    for (const auto& [name, header] : cases) {
+    for (const auto& [name, table] : cases) {
         SCOPED_TRACE(name);
         fake = {};
         fake.flags = 5;
@@ -53,14 +53,11 @@ TEST_F(GetConfiguration, NamesTheTableAsTheNameWasTyped) {
 
         const auto run = run_command({"get-configuration", name});
 
-        EXPECT_EQ(run.output, header +
-                                  "\n"
-                                  "version = 2\n"
-                                  "default_uid = 0\n"
-                                  "# flags: 0b101\n"
-                                  "# ENABLE_INTEROP (1) | ENABLE_DRIVE_MOUNTING (4)\n"
-                                  "flags = 5\n"
-                                  "default_environment_values = []\n");
+        EXPECT_EQ(run.output,
+                  expected::report({.table = table,
+                                    .flag_bits = "0b101",
+                                    .flag_names = "ENABLE_INTEROP (1) | ENABLE_DRIVE_MOUNTING (4)",
+                                    .flags = "5"}));
         EXPECT_EQ(run.error, "");
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(wsl_function_calls(),

@@ -10,15 +10,14 @@
 #include "app/parse.h"
 #include "cli/parser.h"
 #include "cli_run.h"
+#include "expected/top_level_help.h"
 #include "sys/path.h"
 #include "version.h"
 
 namespace quelp::cli {
 namespace {
 
-std::vector<sys::CommandLineWord> words_of(std::initializer_list<std::string_view> texts) {
-    return testing::words_of<sys::CommandLineWord>(texts);
-}
+using testing::words_of;
 
 struct Case {
     std::vector<sys::CommandLineWord> words;
@@ -62,28 +61,7 @@ Case error_of(std::initializer_list<std::string_view> words, std::string error) 
 }
 
 std::string program_help(std::string_view run_name) {
-    return "quelp " QUELP_VERSION
-           "\n"
-           "quelp developers\n"
-           "A tweaker for Windows Subsystem for Linux distros\n"
-           "\n"
-           "USAGE:\n"
-           "    " +
-           std::string(run_name) +
-           " [SUBCOMMAND]\n"
-           "\n"
-           "FLAGS:\n"
-           "    -h, --help       Prints help information\n"
-           "    -V, --version    Prints version information\n"
-           "\n"
-           "SUBCOMMANDS:\n"
-           "    register             Registers a WSL distro\n"
-           "    unregister           Unregisters a WSL distro\n"
-           "    get-configuration    Gets a configuration of a WSL distro and prints it as TOML\n"
-           "    set-configuration    Sets a configuration of a WSL distro\n"
-           "    launch               Launches a WSL process\n"
-           "    help                 Prints this message or the help of the given "
-           "subcommand(s)\n";
+    return expected::top_level_help(QUELP_VERSION, run_name);
 }
 
 constexpr std::string_view flags_section =

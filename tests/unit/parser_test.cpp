@@ -59,7 +59,7 @@ constexpr Command tool{
 constexpr Command tool_without_settings{.name = "tool", .subcommands = tool_subcommands};
 
 ParsedArgs parsed_copy(std::initializer_list<std::string_view> copy_words) {
-    std::vector<Word> words = words_of({"tool", "copy"});
+    std::vector<sys::CommandLineWord> words = words_of({"tool", "copy"});
     for (const std::string_view word : copy_words) {
         words.push_back({.text = std::string(word), .is_unicode = true});
     }
@@ -202,7 +202,7 @@ TEST(Parser, ValidatesALevelInOrderAfterItsLastWord) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
-        std::vector<Word> words = words_of({"tool"});
+        std::vector<sys::CommandLineWord> words = words_of({"tool"});
         for (const std::string_view word : c.words) {
             words.push_back({.text = std::string(word), .is_unicode = true});
         }
@@ -252,7 +252,7 @@ TEST(Parser, RefusesAValueAttachedToTheLongNameOfAFlagWhenTheWordIsRead) {
         "\n\nUSAGE:\n    tool [SUBCOMMAND]\n\nFor more information try --help\n";
     const std::string list_usage = "\n\nUSAGE:\n    tool list\n\nFor more information try --help\n";
     struct Case {
-        std::vector<Word> words;
+        std::vector<sys::CommandLineWord> words;
         std::string_view flag;
         std::string_view value;
         std::string_view usage;
@@ -501,7 +501,7 @@ TEST(Parser, TakesTheDeclaredNameWhenThereIsNoRunName) {
 TEST(Parser, RefusesTheFirstValueThatIsNotValidUnicodeOnlyWhenAsked) {
     const std::string unreadable = "\xEF\xBF\xBD";
     struct Case {
-        std::vector<Word> words;
+        std::vector<sys::CommandLineWord> words;
         std::optional<std::string> refusal;
     };
     const Case cases[] = {
@@ -528,7 +528,7 @@ TEST(Parser, RefusesTheFirstValueThatIsNotValidUnicodeOnlyWhenAsked) {
         ASSERT_EQ(refusal.has_value(), c.refusal.has_value());
         if (refusal) {
             EXPECT_EQ(refusal->text, *c.refusal);
-            EXPECT_EQ(refusal->stream, Stream::error);
+            EXPECT_EQ(refusal->stream, sys::Stream::error);
             EXPECT_EQ(refusal->exit_status, 1);
         }
     }

@@ -18,9 +18,7 @@
 namespace quelp::app {
 namespace {
 
-std::vector<sys::CommandLineWord> words_of(std::initializer_list<std::string_view> texts) {
-    return cli::testing::words_of<sys::CommandLineWord>(texts);
-}
+using cli::testing::words_of;
 using Lines = std::vector<std::string>;
 
 class Run : public testing::FakeWslTest {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "expected/report.h"
+
 namespace quelp::commands {
 namespace {
 
@@ -83,15 +85,13 @@ TEST(TomlReport, FormatConfigurationWritesSevenLinesWithoutAFinalLineFeed) {
                                        "TERM=xterm-256color"},
     };
 
-    EXPECT_EQ(format_configuration(configuration),
-              "[Debian]\n"
-              "version = 1\n"
-              "default_uid = 1000\n"
-              "# flags: 0b111\n"
-              "# ENABLE_INTEROP (1) | APPEND_NT_PATH (2) | ENABLE_DRIVE_MOUNTING (4)\n"
-              "flags = 7\n"
-              "default_environment_values = [\"HOSTTYPE=x86_64\", \"LANG=en_US.UTF-8\", "
-              "\"TERM=xterm-256color\"]");
+    // The report that get-configuration prints is this text and its final line feed.
+    EXPECT_EQ(format_configuration(configuration) + "\n",
+              expected::report({.table = "Debian",
+                                .version = "1",
+                                .default_uid = "1000",
+                                .environment = "[\"HOSTTYPE=x86_64\", \"LANG=en_US.UTF-8\", "
+                                               "\"TERM=xterm-256color\"]"}));
 }
 
 TEST(TomlReport, NumbersAreWrittenInPlainDecimalUpToTheLargest) {

@@ -1,7 +1,8 @@
 #include <fcntl.h>
-#include <unistd.h>
 
 #include "sys/command_line.h"
+#include "sys/posix/descriptor.h"
+#include "sys/posix/descriptor_io.h"
 #include "sys/text.h"
 
 namespace quelp::sys {
@@ -9,15 +10,11 @@ namespace {
 
 std::string read_whole_file(const char* path) {
     std::string content;
-    const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
+    const UniqueDescriptor file(::open(path, O_RDONLY | O_CLOEXEC));
+    if (!file.is_open()) {
         return content;
     }
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(descriptor, buffer, sizeof buffer)) > 0;) {
-        content.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(descriptor);
+    read_up_to(file.get(), std::string::npos, content);
     return content;
 }
 

@@ -1,23 +1,12 @@
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "sys/console.h"
+#include "sys/posix/descriptor_io.h"
 
 namespace quelp::sys {
 
 void write_text(Stream stream, std::string_view text) {
-    const int descriptor = stream == Stream::output ? STDOUT_FILENO : STDERR_FILENO;
-    while (!text.empty()) {
-        const ssize_t written = ::write(descriptor, text.data(), text.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
+    write_whole(stream == Stream::output ? STDOUT_FILENO : STDERR_FILENO, text);
 }
 
 }  // namespace quelp::sys

@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,33 +6,20 @@
 #include <cerrno>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "sys/error_text.h"
 #include "sys/host.h"
+#include "sys/posix/descriptor.h"
 #include "sys/posix/file_identity.h"
 #include "sys/posix/held_descriptor.h"
+#include "sys/posix/read_link.h"
 
 namespace quelp::sys {
 namespace {
 
 bool stat_following_links(const std::string& path, struct stat& status) {
     return ::stat(path.c_str(), &status) == 0;
-}
-
-// The target of the symbolic link at `path`, read whole.
-std::expected<std::string, Fault> read_link(const std::string& path) {
-    std::string buffer(PATH_MAX, '\0');
-    for (;;) {
-        const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
-        if (length < 0) {
-            return std::unexpected(Fault{"readlink " + path, static_cast<std::uint32_t>(errno)});
-        }
-        if (static_cast<std::size_t>(length) < buffer.size()) {
-            buffer.resize(static_cast<std::size_t>(length));
-            return buffer;
-        }
-        buffer.resize(buffer.size() * 2);
-    }
 }
 
 std::string descriptor_path(int descriptor) {
@@ -44,32 +30,27 @@ std::string descriptor_path(int descriptor) {
 // itself, which the system names in /proc/self/fd.
 class HeldDirectory final : public HeldFolder {
   public:
-    explicit HeldDirectory(int descriptor) : descriptor_(descriptor) {}
-    ~HeldDirectory() override { ::close(descriptor_); }
+    explicit HeldDirectory(UniqueDescriptor descriptor) : descriptor_(std::move(descriptor)) {}
 
     std::expected<std::string, Fault> final_path() const override {
-        return read_link(descriptor_path(descriptor_));
+        return read_link(descriptor_path(descriptor_.get()));
     }
 
     std::string path_of(std::string_view name) const override {
-        return descriptor_path(descriptor_) + "/" + std::string(name);
+        return descriptor_path(descriptor_.get()) + "/" + std::string(name);
     }
 
   private:
-    int descriptor_;
+    UniqueDescriptor descriptor_;
 };
 
 }  // namespace
-
-HeldDescriptor::~HeldDescriptor() {
-    ::close(descriptor_);
-}
 
 // The executable by the path that the system reports for it, which a valgrind run reports as the
 // program's own rather than valgrind's.
 std::expected<bool, UnknownIdentity> HeldDescriptor::is_running_executable() const {
     struct stat held {};
-    if (::fstat(descriptor_, &held) != 0) {
+    if (::fstat(descriptor_.get(), &held) != 0) {
         return std::unexpected(UnknownIdentity{static_cast<std::uint32_t>(errno)});
     }
     const auto executable = host_.executable_path();
@@ -85,7 +66,7 @@ std::expected<bool, UnknownIdentity> HeldDescriptor::is_running_executable() con
 
 // The system names an open file's path in /proc/self/fd, links resolved, as realpath does.
 std::expected<std::string, Fault> HeldDescriptor::final_path() const {
-    return read_link(descriptor_path(descriptor_));
+    return read_link(descriptor_path(descriptor_.get()));
 }
 
 bool SystemHost::exists(const std::string& path) const {
@@ -134,20 +115,20 @@ std::expected<void, Error> SystemHost::create_hard_link(const std::string& exist
 
 std::expected<std::unique_ptr<HeldFile>, Fault> SystemHost::hold_file(
     const std::string& path) const {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
+    UniqueDescriptor descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!descriptor.is_open()) {
         return std::unexpected(Fault{"open", static_cast<std::uint32_t>(errno)});
     }
-    return std::make_unique<HeldDescriptor>(*this, descriptor);
+    return std::make_unique<HeldDescriptor>(*this, std::move(descriptor));
 }
 
 std::expected<std::unique_ptr<HeldFolder>, Fault> SystemHost::hold_folder(
     const std::string& path) const {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) {
+    UniqueDescriptor descriptor(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!descriptor.is_open()) {
         return std::unexpected(Fault{"open", static_cast<std::uint32_t>(errno)});
     }
-    return std::make_unique<HeldDirectory>(descriptor);
+    return std::make_unique<HeldDirectory>(std::move(descriptor));
 }
 
 }  // namespace quelp::sys

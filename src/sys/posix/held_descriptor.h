@@ -2,25 +2,27 @@
 
 #include <expected>
 #include <string>
+#include <utility>
 
 #include "sys/host.h"
+#include "sys/posix/descriptor.h"
 
 namespace quelp::sys {
 
 // A file held open by its descriptor, which the posix host starts from (sys/posix/files.cpp).
 class HeldDescriptor final : public HeldFile {
   public:
-    HeldDescriptor(const Host& host, int descriptor) : host_(host), descriptor_(descriptor) {}
-    ~HeldDescriptor() override;
+    HeldDescriptor(const Host& host, UniqueDescriptor descriptor)
+        : host_(host), descriptor_(std::move(descriptor)) {}
 
     std::expected<bool, UnknownIdentity> is_running_executable() const override;
     std::expected<std::string, Fault> final_path() const override;
 
-    [[nodiscard]] int descriptor() const { return descriptor_; }
+    [[nodiscard]] int descriptor() const { return descriptor_.get(); }
 
   private:
     const Host& host_;
-    int descriptor_;
+    UniqueDescriptor descriptor_;
 };
 
 }  // namespace quelp::sys

@@ -4,12 +4,10 @@
 
 #include "sys/console.h"
 #include "sys/win32/wide.h"
+#include "sys/win32/write_whole.h"
 
 namespace quelp::sys {
 namespace {
-
-// One call writes at most this much, so that the count always fits a DWORD.
-constexpr std::size_t largest_write = 1 << 20;
 
 void write_to_console(HANDLE console, std::string_view text) {
     const std::wstring wide = to_wide(text);
@@ -21,17 +19,6 @@ void write_to_console(HANDLE console, std::string_view text) {
             return;
         }
         rest.remove_prefix(written);
-    }
-}
-
-void write_to_file(HANDLE file, std::string_view text) {
-    while (!text.empty()) {
-        DWORD written = 0;
-        const auto count = static_cast<DWORD>(std::min(text.size(), largest_write));
-        if (!::WriteFile(file, text.data(), count, &written, nullptr) || written == 0) {
-            return;
-        }
-        text.remove_prefix(written);
     }
 }
 
@@ -47,7 +34,7 @@ void write_text(Stream stream, std::string_view text) {
     if (::GetConsoleMode(handle, &mode)) {
         write_to_console(handle, text);
     } else {
-        write_to_file(handle, text);
+        write_whole(handle, text);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "sys/error_text.h"
 #include "sys/host.h"
 #include "sys/path.h"
+#include "sys/win32/file_function_path.h"
 #include "sys/win32/handle.h"
 #include "sys/win32/read_growing.h"
 #include "sys/win32/rules/file_identity.h"
@@ -22,34 +23,6 @@ namespace {
 
 static_assert(folder_attribute == FILE_ATTRIBUTE_DIRECTORY);
 static_assert(more_data_error == ERROR_MORE_DATA);
-
-std::optional<std::wstring> full_path_of(const std::wstring& path) {
-    return read_growing([&](wchar_t* buffer, DWORD size) {
-        return ::GetFullPathNameW(path.c_str(), size, buffer, nullptr);
-    });
-}
-
-// The full path of `path` in the form that `form` gives a full path; a verbatim path, which the
-// system takes as it is, unchanged. None when the path has no full path.
-std::optional<std::wstring> full_path_as(std::string_view path,
-                                         std::u16string (*form)(std::u16string_view)) {
-    std::wstring wide = to_wide(path);
-    if (is_verbatim_path(as_utf16(wide))) {
-        return wide;
-    }
-    const auto full = full_path_of(wide);
-    if (!full) {
-        return std::nullopt;
-    }
-    return as_wide(form(as_utf16(*full)));
-}
-
-// The path in the form that the file functions take at any length: the full path, in the
-// extended-length form when it is long. The length that counts is the full path's, because a
-// short relative path resolves past the plain limit under a deep working folder.
-std::wstring to_file_function_path(std::string_view path) {
-    return full_path_as(path, file_function_path).value_or(to_wide(path));
-}
 
 UniqueHandle open_for_metadata(const std::string& path) {
     // No access rights are needed to read metadata or the final path; sharing everything

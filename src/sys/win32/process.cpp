@@ -1,7 +1,9 @@
 #include <windows.h>
 
 #include <array>
+#include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -36,42 +38,41 @@ struct InheritedHandle {
 // The list refers to the array of handles, which it keeps.
 class InheritanceList {
   public:
-    explicit InheritanceList(std::vector<HANDLE> handles) : handles_(std::move(handles)) {
+    // The list for `handles`, or why the system would not make it.
+    static std::expected<InheritanceList, Fault> of(std::vector<HANDLE> handles) {
         SIZE_T size = 0;
         ::InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
-        storage_.resize(size);
-        auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage_.data());
+        InheritanceList made(std::move(handles), size);
+        auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(made.storage_.data());
         if (!::InitializeProcThreadAttributeList(list, 1, 0, &size)) {
-            failure_ = Fault{"InitializeProcThreadAttributeList", ::GetLastError()};
-            return;
+            return std::unexpected(Fault{"InitializeProcThreadAttributeList", ::GetLastError()});
         }
-        list_ = list;
+        made.list_.reset(list);
         if (!::UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
-                                         static_cast<void*>(handles_.data()),
-                                         handles_.size() * sizeof(HANDLE), nullptr, nullptr)) {
-            failure_ = Fault{"UpdateProcThreadAttribute", ::GetLastError()};
+                                         static_cast<void*>(made.handles_.data()),
+                                         made.handles_.size() * sizeof(HANDLE), nullptr, nullptr)) {
+            return std::unexpected(Fault{"UpdateProcThreadAttribute", ::GetLastError()});
         }
-    }
-    InheritanceList(const InheritanceList&) = delete;
-    InheritanceList& operator=(const InheritanceList&) = delete;
-    ~InheritanceList() {
-        if (list_ != nullptr) {
-            ::DeleteProcThreadAttributeList(list_);
-        }
+        return made;
     }
 
-    [[nodiscard]] std::expected<LPPROC_THREAD_ATTRIBUTE_LIST, Fault> get() const {
-        if (failure_) {
-            return std::unexpected(*failure_);
-        }
-        return list_;
-    }
+    [[nodiscard]] LPPROC_THREAD_ATTRIBUTE_LIST get() const { return list_.get(); }
 
   private:
+    struct ListDeleter {
+        void operator()(LPPROC_THREAD_ATTRIBUTE_LIST list) const {
+            ::DeleteProcThreadAttributeList(list);
+        }
+    };
+
+    InheritanceList(std::vector<HANDLE> handles, SIZE_T size)
+        : handles_(std::move(handles)), storage_(size) {}
+
+    // A move keeps the buffers where they are, so the list still finds its handles.
     std::vector<HANDLE> handles_;
     std::vector<char> storage_;
-    LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
-    std::optional<Fault> failure_;
+    // Declared last, so that the list is deleted before the storage it lives in is freed.
+    std::unique_ptr<std::remove_pointer_t<LPPROC_THREAD_ATTRIBUTE_LIST>, ListDeleter> list_;
 };
 
 // True when this process is attached to a console, which a child started without one shares.
@@ -126,12 +127,12 @@ std::expected<std::uint32_t, Fault> SystemHost::run_program(const HeldFile& /*pr
     const std::vector<HANDLE> inherited = handles_to_inherit(standard);
     std::optional<InheritanceList> inheritance;
     if (!inherited.empty()) {
-        inheritance.emplace(inherited);
-        const auto list = inheritance->get();
+        auto list = InheritanceList::of(inherited);
         if (!list) {
             return std::unexpected(list.error());
         }
-        startup.lpAttributeList = *list;
+        inheritance = std::move(*list);
+        startup.lpAttributeList = inheritance->get();
     }
     const DWORD flags = child_creation_flags(has_console(), !inherited.empty());
     PROCESS_INFORMATION started{};

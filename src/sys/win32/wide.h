@@ -27,4 +27,8 @@ inline std::optional<std::string> from_wide(std::wstring_view wide) {
     return from_utf16(as_utf16(wide));
 }
 
+inline std::string from_wide_lossy(std::wstring_view wide) {
+    return from_utf16_lossy(as_utf16(wide));
+}
+
 }  // namespace quelp::sys

@@ -15,20 +15,6 @@ namespace {
 
 const Host& host = system_host();
 
-TEST(PosixFiles, HardLinkAcrossFileSystemsFailsWithTheSystemCode) {
-    const std::string other_file_system = "/dev/shm";
-    if (!host.is_folder(other_file_system)) {
-        GTEST_SKIP() << "no second file system at " << other_file_system;
-    }
-    const std::string original = join_path(testing::make_temporary_folder(), "original");
-    std::ofstream(original) << "x";
-    const std::string link = join_path(other_file_system, "quelp-link-test");
-    const auto linked = host.create_hard_link(original, link);
-    ASSERT_FALSE(linked.has_value());
-    EXPECT_EQ(linked.error().text, "Invalid cross-device link (os error 18)");
-    EXPECT_FALSE(host.exists(link));
-}
-
 // A file on the way is no missing folder: the walk stops there with the system's own reason,
 // rather than climbing to the file and reporting that it exists.
 TEST(PosixFiles, FolderTreeThroughAFileFailsAsNotADirectory) {

@@ -28,21 +28,6 @@ TEST(Win32Files, FolderTreeOnADriveThatDoesNotExistCannotBeCreatedWhole) {
     EXPECT_EQ(created.error().text, "failed to create whole tree");
 }
 
-TEST(Win32Files, HardLinkAcrossFileSystemsFailsWithTheSystemCode) {
-    // Under Wine, Z: is the host's root: /dev/shm is another file system than the temporary folder.
-    const std::string other_file_system = "Z:\\dev\\shm";
-    if (!host.is_folder(other_file_system)) {
-        GTEST_SKIP() << "no second file system at " << other_file_system;
-    }
-    const std::string original = join_path(testing::make_temporary_folder(), "original");
-    std::ofstream(original) << "x";
-    const std::string link = join_path(other_file_system, "quelp-link-test");
-    const auto linked = host.create_hard_link(original, link);
-    ASSERT_FALSE(linked.has_value());
-    EXPECT_TRUE(linked.error().text.ends_with(" (os error 17)")) << linked.error().text;
-    EXPECT_FALSE(host.exists(link));
-}
-
 // While the link is held, no other file can take its name: renaming or deleting it fails.
 TEST(Win32Files, AHeldFileCanBeNeitherRenamedNorDeletedUntilItIsReleased) {
     const std::string folder = testing::make_temporary_folder();

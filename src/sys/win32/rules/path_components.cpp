@@ -1,6 +1,5 @@
 #include "sys/win32/rules/path_components.h"
 
-#include <cctype>
 #include <vector>
 
 namespace quelp::sys::win32 {
@@ -21,8 +20,19 @@ bool is_separator(char c, bool verbatim) {
     return c == '\\' || (!verbatim && c == '/');
 }
 
+// A drive letter is an ASCII letter, whatever the C library's locale would call a letter. (Told
+// apart here rather than by <cctype>, so that the substitute WSL, which links these rules,
+// imports no more of the C library than it did.)
+bool is_ascii_letter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+char ascii_upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 bool is_drive(std::string_view s) {
-    return s.size() >= 2 && std::isalpha(static_cast<unsigned char>(s[0])) && s[1] == ':';
+    return s.size() >= 2 && is_ascii_letter(s[0]) && s[1] == ':';
 }
 
 // The text up to the next separator, and the rest after it.
@@ -107,8 +117,7 @@ bool same_prefix(const Components& a, const Components& b) {
         return false;
     }
     if (a.kind == PrefixKind::disk || a.kind == PrefixKind::verbatim_disk) {
-        return std::toupper(static_cast<unsigned char>(a.prefix[0])) ==
-               std::toupper(static_cast<unsigned char>(b.prefix[0]));
+        return ascii_upper(a.prefix[0]) == ascii_upper(b.prefix[0]);
     }
     return a.prefix == b.prefix;
 }

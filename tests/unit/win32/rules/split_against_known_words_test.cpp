@@ -11,7 +11,7 @@
 namespace quelp::sys {
 namespace {
 
-TEST(SplitCommandLine, SplitsAsCommandLineToArgvWDoes) {
+TEST(SplitAgainstKnownWords, SplitsAsCommandLineToArgvWDoes) {
     struct Case {
         std::u16string command_line;
         std::vector<std::u16string> words;

@@ -40,7 +40,7 @@ std::string shown(const std::wstring& text) {
     return out;
 }
 
-TEST(CommandLineSplit, SplitsHostileCommandLinesAsTheSystemDoes) {
+TEST(SplitAgainstCommandLineToArgvW, SplitsHostileCommandLinesAsTheSystemDoes) {
     const std::wstring cases[] = {
         LR"("C:\Program Files\quelp.exe" register Debian -s a.tar.gz)",
         LR"(quelp.exe "" "" x)",
@@ -61,7 +61,7 @@ TEST(CommandLineSplit, SplitsHostileCommandLinesAsTheSystemDoes) {
     }
 }
 
-TEST(CommandLineSplit, AgreesWithTheSystemOnEveryMixOfQuotesBackslashesAndBlanks) {
+TEST(SplitAgainstCommandLineToArgvW, AgreesWithTheSystemOnEveryMixOfQuotesBackslashesAndBlanks) {
     std::mt19937 random(20261222);
     const wchar_t alphabet[] = {L'a', L' ', L'\t', L'"', L'\\', L'b'};
     for (int round = 0; round < 20000; ++round) {
