@@ -72,7 +72,7 @@ std::string start_refusal_text(const sys::StartRefusal& refusal, const std::stri
 std::expected<sys::ProgramStart, Outcome> start_of_copy(const sys::Host& host,
                                                         const RegisterRequest& request,
                                                         const std::string& link) {
-    auto start = host.program_start(link, request.arguments_for_copy);
+    auto start = host.start_of(link, request.arguments_for_copy);
     if (!start) {
         return std::unexpected(
             Outcome::failure(error_line(start_refusal_text(start.error(), request.destination))));

@@ -84,15 +84,29 @@ struct ProgramPathTooLong {
 // Why the system would not start a program from here.
 using StartRefusal = std::variant<CommandLineTooLong, WorkingFolderTooLong, ProgramPathTooLong>;
 
-// A start of a program that the system takes, as program_start makes it; run_program makes it.
-struct ProgramStart {
-    std::string path;
-    std::vector<std::string> arguments;
-    // The Windows command line that the program is started with: its path in double quotes, then
-    // its arguments, each quoted so that the program reads back exactly its text. Both builds
-    // judge a start by it, so that they refuse alike.
-    std::u16string command_line;
-    std::string working_folder;  // empty: this process's own
+// How the system is to start a program: its path, its arguments, the Windows command line that
+// they make, and the working folder. Made from the one list of arguments, so that the line
+// cannot say other than the arguments; start_of gives only the starts that the system takes,
+// and run_program makes them.
+class ProgramStart {
+  public:
+    ProgramStart(std::string path, std::span<const std::string> arguments);
+
+    // The same start, in `folder` (empty: this process's own working folder).
+    [[nodiscard]] ProgramStart in_folder(std::string folder) &&;
+
+    [[nodiscard]] const std::string& path() const { return path_; }
+    [[nodiscard]] const std::vector<std::string>& arguments() const { return arguments_; }
+    // Its path in double quotes, then its arguments, each quoted so that the program reads
+    // back exactly its text. Both builds judge a start by it, so that they refuse alike.
+    [[nodiscard]] const std::u16string& command_line() const { return command_line_; }
+    [[nodiscard]] const std::string& working_folder() const { return working_folder_; }
+
+  private:
+    std::string path_;
+    std::vector<std::string> arguments_;
+    std::u16string command_line_;
+    std::string working_folder_;
 };
 
 // The file and process operations of the program, on paths given as UTF-8 text: the one list of
@@ -158,7 +172,7 @@ class Host {
     // a longer command line (and Wine cuts it short), and starts no program from a longer path or
     // in a working folder longer than it allows. Both builds judge by the Windows limits, counted
     // in UTF-16 units, so that they refuse alike. The path need not exist yet.
-    [[nodiscard]] std::expected<ProgramStart, StartRefusal> program_start(
+    [[nodiscard]] std::expected<ProgramStart, StartRefusal> start_of(
         const std::string& path, std::span<const std::string> arguments) const;
 
     // Makes the start of `program`, held by this host at the start's path: runs it sharing this

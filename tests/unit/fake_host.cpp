@@ -138,14 +138,15 @@ std::expected<std::uint32_t, sys::Fault> FakeHost::run_program(
     if (run_fault) {
         return std::unexpected(*run_fault);
     }
-    std::string line = "run " + start.path;
-    for (const std::string& argument : start.arguments) {
+    std::string line = "run " + start.path();
+    for (const std::string& argument : start.arguments()) {
         line += " [" + argument + "]";
     }
-    if (!start.working_folder.empty()) {
-        line += " in " + start.working_folder;
+    if (!start.working_folder().empty()) {
+        line += " in " + start.working_folder();
     }
     log.push_back(line);
+    command_lines.push_back(start.command_line());
     return exit_code;
 }
 

@@ -46,6 +46,8 @@ class FakeHost : public sys::Host {
     // (a file or a folder), "check PATH" (is it the running executable), "locate PATH" (where is
     // it), "run PATH [ARGUMENT]... [in FOLDER]" with each argument in brackets, "release PATH".
     mutable std::vector<std::string> log;
+    // The Windows command line of each program run, in order.
+    mutable std::vector<std::u16string> command_lines;
 
     bool exists(const std::string& path) const override;
     bool is_regular_file(const std::string& path) const override;

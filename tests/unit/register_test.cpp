@@ -10,6 +10,7 @@
 #include "handler_run.h"
 #include "sys/error_text.h"
 #include "sys/path.h"
+#include "sys/text.h"
 
 // The order of register's refusals and its hand-off, against a fake host: what it writes, what
 // it did to the file system and which WSL functions it called.
@@ -260,6 +261,26 @@ TEST_F(Register, RefusesInOrderAndHandsOffToALinkedCopyOutsideTheDestination) {
         EXPECT_EQ(host.log, c.done);
         EXPECT_EQ(wsl_function_calls(), c.wsl_calls);
     }
+}
+
+// The copy reads back the words that the first process was given, from the line that Windows
+// starts it with: the link in quotes, then each word, quoted where it must be.
+TEST_F(Register, TheCopyIsStartedWithTheCommandLineOfItsLinkAndTheSameWords) {
+    fake.registered = 0;
+    FakeHost host = usual_host();
+    const Lines spaced = {"register", "Alpine", "-s", source, "--dest", "distros/my alpine"};
+    host.canonical["distros/my alpine"] =
+        sys::join_path(sys::join_path("C:/work", "distros"), "my alpine");
+    const std::string spaced_link =
+        sys::join_path(host.canonical["distros/my alpine"], "quelp.exe");
+
+    const auto run = run_command(spaced, host);
+
+    EXPECT_EQ(run.error, "");
+    EXPECT_EQ(host.command_lines,
+              std::vector<std::u16string>{sys::to_utf16(
+                  "\"" + spaced_link +
+                  "\" register Alpine -s rootfs.tar.gz --dest \"distros/my alpine\"")});
 }
 
 // Windows refuses a longer command line, and Wine cuts it short: the copy would register another

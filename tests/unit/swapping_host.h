@@ -74,7 +74,7 @@ class SwappingHost final : public sys::SystemHost {
     }
     std::expected<std::uint32_t, sys::Fault> run_program(
         const sys::HeldFile& /*program*/, const sys::ProgramStart& start) const override {
-        runs.push_back(start.path);
+        runs.push_back(start.path());
         return 0;
     }
 

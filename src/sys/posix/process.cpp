@@ -95,8 +95,8 @@ std::expected<std::uint32_t, Fault> SystemHost::run_program(const HeldFile& prog
     // This host holds only descriptors.
     const int descriptor = static_cast<const HeldDescriptor&>(program).descriptor();
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(start.path.c_str()));
-    for (const std::string& argument : start.arguments) {
+    argv.push_back(const_cast<char*>(start.path().c_str()));
+    for (const std::string& argument : start.arguments()) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
@@ -109,7 +109,7 @@ std::expected<std::uint32_t, Fault> SystemHost::run_program(const HeldFile& prog
         return std::unexpected(Fault{"fork", static_cast<std::uint32_t>(errno)});
     }
     if (child == 0) {
-        execute_in_child(descriptor, argv.data(), start.working_folder.c_str(),
+        execute_in_child(descriptor, argv.data(), start.working_folder().c_str(),
                          report.writing_end());
     }
     report.close_writing_end();

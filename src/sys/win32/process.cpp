@@ -109,9 +109,9 @@ std::expected<std::string, WorkingFolderTooLong> SystemHost::child_working_folde
 // Started by its path, which names the held program for as long as it is held.
 std::expected<std::uint32_t, Fault> SystemHost::run_program(const HeldFile& /*program*/,
                                                             const ProgramStart& start) const {
-    const std::wstring program = to_wide(start.path);
-    std::wstring command_line = as_wide(start.command_line);
-    const std::wstring folder = to_wide(start.working_folder);
+    const std::wstring program = to_wide(start.path());
+    std::wstring command_line = as_wide(start.command_line());
+    const std::wstring folder = to_wide(start.working_folder());
     const InheritedHandle input(STD_INPUT_HANDLE);
     const InheritedHandle output(STD_OUTPUT_HANDLE);
     const InheritedHandle error(STD_ERROR_HANDLE);

@@ -50,7 +50,7 @@ TEST(PosixProcess, TheHeldProgramRunsEvenWhereAnotherWasRenamedOverItsPath) {
     fs::rename(other, link);
 
     EXPECT_EQ(
-        system_host().run_program(**held, system_host().program_start(link, arguments).value()),
+        system_host().run_program(**held, system_host().start_of(link, arguments).value()),
         0u);
     EXPECT_EQ(testing::read_file(written), std::string("1word\0", 6));
 }

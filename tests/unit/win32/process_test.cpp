@@ -57,7 +57,7 @@ TEST(Win32Process, FromAWorkingFolderTooDeepToStartInTheChildStartsInItsShortFor
     const std::vector<std::string> arguments = {written};
     ASSERT_TRUE(::SetCurrentDirectoryW(to_wide(canonical).c_str())) << ::GetLastError();
     const auto start =
-        host.program_start(testing::program_beside_tests("write_working_folder"), arguments);
+        host.start_of(testing::program_beside_tests("write_working_folder"), arguments);
     ::SetCurrentDirectoryW(own->c_str());
     ASSERT_TRUE(start.has_value());
     ASSERT_GT(canonical.size(), longest_child_folder + 4);  // beyond the \\?\ prefix too
