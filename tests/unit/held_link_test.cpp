@@ -63,11 +63,8 @@ TEST_F(HeldLink, ADestinationSwappedForALinkRightAfterItIsMadeIsRefusedBeforeAny
         GTEST_SKIP() << "this system makes no symbolic link to a folder here";
     }
 
-    EXPECT_EQ(run.error, changed(sys::system_host().canonical_path(other_).value()));
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(host_.runs, std::vector<std::string>{});
-    EXPECT_FALSE(has_link(other_));
-    EXPECT_FALSE(has_link(destination_ + "-moved"));
+    expect_refused_before_any_link(run, changed(sys::system_host().canonical_path(other_).value()),
+                                   other_);
 }
 
 // A destination that exists already is swapped right after register first read where it leads.
@@ -83,11 +80,8 @@ TEST_F(HeldLink, AFoundDestinationSwappedForALinkAfterItWasFirstReadIsRefusedBef
         GTEST_SKIP() << "this system makes no symbolic link to a folder here";
     }
 
-    EXPECT_EQ(run.error, changed(sys::system_host().canonical_path(other_).value()));
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(host_.runs, std::vector<std::string>{});
-    EXPECT_FALSE(has_link(other_));
-    EXPECT_FALSE(has_link(destination_ + "-moved"));
+    expect_refused_before_any_link(run, changed(sys::system_host().canonical_path(other_).value()),
+                                   other_);
 }
 
 // Once register holds the destination, what it makes is made in that folder, wherever its name

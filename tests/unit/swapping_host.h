@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -127,6 +129,17 @@ class SwapDuringRegister : public FakeWslTest {
     std::string changed(const std::string& found) const {
         return "\"" + destination_ + "\" changed while I was using it: it now leads to \"" + found +
                "\", so nothing was registered\n";
+    }
+
+    // A registration refused with `error` before any link was made: nothing ran, and neither the
+    // destination, moved away, nor `other`, put in its place, holds a link.
+    void expect_refused_before_any_link(const HandlerRun& run, const std::string& error,
+                                        const std::string& other) const {
+        EXPECT_EQ(run.error, error);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(host_.runs, std::vector<std::string>{});
+        EXPECT_FALSE(has_link(other));
+        EXPECT_FALSE(has_link(destination_ + "-moved"));
     }
 
     // True when a file with the program's name is in `folder`.

@@ -64,11 +64,7 @@ TEST_F(HeldLinkInOtherLetters,
     };
     const auto run = register_now();
 
-    EXPECT_EQ(run.error, changed(canonical_in_capitals()));
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(host_.runs, std::vector<std::string>{});
-    EXPECT_FALSE(has_link(capitals_));
-    EXPECT_FALSE(has_link(destination_ + "-moved"));
+    expect_refused_before_any_link(run, changed(canonical_in_capitals()), capitals_);
 }
 
 TEST_F(HeldLinkInOtherLetters, AFoundDestinationReplacedAfterItWasFirstReadIsRefusedBeforeAnyLink) {
@@ -82,11 +78,7 @@ TEST_F(HeldLinkInOtherLetters, AFoundDestinationReplacedAfterItWasFirstReadIsRef
     };
     const auto run = register_now();
 
-    EXPECT_EQ(run.error, changed(canonical_in_capitals()));
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(host_.runs, std::vector<std::string>{});
-    EXPECT_FALSE(has_link(capitals_));
-    EXPECT_FALSE(has_link(destination_ + "-moved"));
+    expect_refused_before_any_link(run, changed(canonical_in_capitals()), capitals_);
 }
 
 // Once register holds the destination, from where it reads where the destination is until the
