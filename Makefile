@@ -1,4 +1,5 @@
-# The newcomer's commands. Each one first installs the Debian packages that are missing.
+# The newcomer's commands. Each one first installs, at once, the Debian packages that it needs
+# and that are missing.
 #   make build    the builds: native (build/native), Windows (build/windows: quelp.exe in the
 #                 win32 thread model) and the Windows unit tests (build/windows-tests, in the
 #                 posix thread model that GoogleTest needs)
@@ -14,19 +15,25 @@
 #                 stamp), with winget and Scoop manifests when RELEASE_URL is given (see
 #                 scripts/release)
 
-PACKAGES := cmake ninja-build g++ googletest libgtest-dev libgmock-dev libtomlplusplus-dev \
-            g++-mingw-w64-x86-64-win32 g++-mingw-w64-x86-64-posix wine wine64 valgrind
-# libstdc++ 12 offers std::expected only to compilers newer than Debian's default clang 14.
-FUZZ_PACKAGES := clang-19 libclang-rt-19-dev
-BENCH_PACKAGES := hyperfine valgrind strace
-RELEASE_PACKAGES := zip osslsigncode openssl
+# The Debian packages that each command needs, all of them installed before it builds anything,
+# so that a user without sudo meets one stop that names one line to run as root. A command not
+# named here needs those of the builds; `make test lint` installs the packages of both.
+build_packages := cmake ninja-build g++ googletest libgtest-dev libgmock-dev libtomlplusplus-dev \
+                  g++-mingw-w64-x86-64-win32 g++-mingw-w64-x86-64-posix wine wine64 valgrind
+release_packages := $(build_packages) zip osslsigncode openssl
 # The release tests also unpack the zip, read the manifests back with a YAML parser and check the
 # bill of materials' licences against SPDX's lists. The benchmark's retry is tested under
 # hyperfine.
-TEST_PACKAGES := $(RELEASE_PACKAGES) unzip python3-yaml node-spdx-license-ids node-spdx-exceptions \
-                 hyperfine
-# The workflow check reads the workflows with a YAML parser.
-LINT_PACKAGES := clang-tidy-19 clang-format shellcheck python3-yaml
+test_packages := $(release_packages) unzip python3-yaml node-spdx-license-ids \
+                 node-spdx-exceptions hyperfine
+bench_packages := $(build_packages) hyperfine strace
+# libstdc++ 12 offers std::expected only to compilers newer than Debian's default clang 14.
+fuzz_packages := $(build_packages) clang-19 libclang-rt-19-dev
+# The workflow check reads the workflows with a YAML parser and installs its validator with npm.
+lint_packages := $(build_packages) clang-tidy-19 clang-format shellcheck python3-yaml npm
+
+goals := $(or $(MAKECMDGOALS),build)
+goal_packages := $(sort $(foreach goal,$(goals),$(or $($(goal)_packages),$(build_packages))))
 
 FUZZ_SECONDS ?= 60
 
@@ -34,7 +41,7 @@ FUZZ_SECONDS ?= 60
         windows-tests
 
 packages:
-	@scripts/install-packages $(PACKAGES)
+	@scripts/install-packages $(goal_packages)
 
 native: packages
 	cmake --preset native
@@ -59,7 +66,6 @@ build: native windows windows-tests
 # Windows executable end to end and runs every native process under valgrind, comes last and ends
 # with CTest's summary.
 test: build native-asan
-	@scripts/install-packages $(TEST_PACKAGES)
 	ctest --preset windows-tests -j $$(nproc)
 	ctest --preset windows
 	ctest --preset native-asan -j $$(nproc) -E '^(e2e[.]wine|wine|release|bench|readme)[.]'
@@ -71,24 +77,20 @@ demo: packages
 	@scripts/demo build/windows
 
 fuzz: packages
-	@scripts/install-packages $(FUZZ_PACKAGES)
 	cmake --preset fuzz
 	cmake --build --preset fuzz --target parser_fuzzer report_fuzzer
 	tests/fuzz/run build/fuzz $(FUZZ_SECONDS)
 
 bench: build
-	@scripts/install-packages $(BENCH_PACKAGES)
 	bench/scripts/run
 
 # make passes the variables of its command line (SIGN_PKCS12, SIGN_PASSWORD_FILE,
 # SIGN_TIMESTAMP_URL, RELEASE_URL, RELEASE_HOMEPAGE, RELEASE_ALLOW_DIRTY) to scripts/release in its
 # environment.
 release: packages
-	@scripts/install-packages $(RELEASE_PACKAGES)
 	scripts/release
 
 lint: packages
-	@scripts/install-packages $(LINT_PACKAGES)
 	cmake --preset native
 	cmake --preset windows
 	scripts/lint build/native build/windows
