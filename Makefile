@@ -6,7 +6,8 @@
 #   make test     the builds and every test, native and under Wine
 #   make demo     a short session with quelp.exe under Wine against the substitute WSL
 #   make fuzz     the fuzzers, FUZZ_SECONDS seconds each (default 60)
-#   make bench    size and speed, each measured against an empty program in the same run
+#   make bench    size and speed, each measured against an empty program in the same run, and
+#                 written into the README
 #   make lint     clang-format, clang-tidy and shellcheck over the sources and scripts, and the
 #                 CI workflows against their schema, their pins and their permissions
 #   make release  build/release: the zip, quelp.exe, the bill of materials and SHA256SUMS, from
@@ -83,6 +84,7 @@ fuzz: packages
 
 bench: build
 	bench/scripts/run
+	bench/scripts/write-figures
 
 # make passes the variables of its command line (SIGN_PKCS12, SIGN_PASSWORD_FILE,
 # SIGN_TIMESTAMP_URL, RELEASE_URL, RELEASE_HOMEPAGE, RELEASE_ALLOW_DIRTY) to scripts/release in its
