@@ -30,8 +30,10 @@ test_packages := $(release_packages) unzip python3-yaml node-spdx-license-ids \
 bench_packages := $(build_packages) hyperfine strace
 # libstdc++ 12 offers std::expected only to compilers newer than Debian's default clang 14.
 fuzz_packages := $(build_packages) clang-19 libclang-rt-19-dev
-# The workflow check reads the workflows with a YAML parser and installs its validator with npm.
-lint_packages := $(build_packages) clang-tidy-19 clang-format shellcheck python3-yaml npm
+# The workflow check reads the workflows with a YAML parser and installs its validator with npm:
+# Debian's, where the machine has no npm of its own (a Node.js from elsewhere brings one, and
+# Debian's npm conflicts with it).
+lint_packages := $(build_packages) clang-tidy-19 clang-format shellcheck python3-yaml                  $(if $(shell command -v npm),,npm)
 
 goals := $(or $(MAKECMDGOALS),build)
 goal_packages := $(sort $(foreach goal,$(goals),$(or $($(goal)_packages),$(build_packages))))
