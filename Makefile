@@ -35,7 +35,7 @@ fuzz_packages := $(build_packages) clang-19 libclang-rt-19-dev
 # Debian's npm conflicts with it).
 lint_packages := $(build_packages) clang-tidy-19 clang-format shellcheck python3-yaml                  $(if $(shell command -v npm),,npm)
 
-goals := $(or $(MAKECMDGOALS),build)
+goals := $(or $(MAKECMDGOALS),packages)
 goal_packages := $(sort $(foreach goal,$(goals),$(or $($(goal)_packages),$(build_packages))))
 
 FUZZ_SECONDS ?= 60
@@ -62,7 +62,10 @@ windows-tests: packages
 	cmake --preset windows-tests
 	cmake --build --preset windows-tests
 
+# The Wine prefix of the Windows unit tests, and the template that it is copied from, are made
+# before CTest lists those tests under Wine, which it does within a time limit.
 build: native windows windows-tests
+	cmake --build --preset windows-tests --target wine_prefix
 
 # The Windows unit tests run under Wine first, and the import check of quelp.exe, then the native
 # tests with the sanitizers (the Wine runs once are enough). The native run, which also drives the
