@@ -19,6 +19,11 @@ kibibytes() {
     awk -v n="$1" 'BEGIN { printf "%.1f", n / 1024 }'
 }
 
+# 152064 -> 0.74, its share of the budget
+budget_share() {
+    awk -v a="$1" -v b="$size_budget" 'BEGIN { printf "%.2f", a / b }'
+}
+
 # The size in bytes of a stripped copy of the Windows program PROGRAM, made at COPY.
 # usage: stripped_size PROGRAM COPY
 stripped_size() {
@@ -30,7 +35,6 @@ stripped_size() {
 size_row() {
     # shellcheck disable=SC2016 # the backticks are the README's
     printf '| `quelp.exe`, stripped | %s KiB (%s bytes) | empty static mingw program, %s KiB | %s of the budget | %s KiB |\n' \
-        "$(kibibytes "$1")" "$(grouped "$1")" "$(kibibytes "$2")" \
-        "$(awk -v a="$1" -v b="$size_budget" 'BEGIN { printf "%.2f", a / b }')" \
+        "$(kibibytes "$1")" "$(grouped "$1")" "$(kibibytes "$2")" "$(budget_share "$1")" \
         $((size_budget / 1024))
 }
