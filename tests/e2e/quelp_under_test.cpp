@@ -103,6 +103,9 @@ QuelpUnderTest::QuelpUnderTest() {
     auto settings = read_settings();
     under_wine_ = settings["mode"] == "wine";
     program_ = settings["program"];
+    if (!std::filesystem::exists(program_)) {
+        throw std::runtime_error(program_.string() + " is missing: make build makes it");
+    }
     prefix_with_ = settings["prefix-with-wslapi"];
     prefix_without_ = settings["prefix-without-wslapi"];
     prefix_without_configure_ = settings["prefix-without-configure"];

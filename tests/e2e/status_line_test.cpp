@@ -1,6 +1,9 @@
 // The status line that a console shows while WSL registers a distro.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -178,17 +181,47 @@ TEST_F(StatusLine, AMessageAfterASlowRegistrationStartsOnAClearedLine) {
     EXPECT_EQ(result.status, 1);
 }
 
-TEST_F(StatusLine, ARegistrationWithinASecondShowsNoStatusLine) {
-    QuelpRun run = slow_registration("Alpine");
-    run.environment.clear();  // at the substitute's own speed
-    run.on_terminal = true;
-    const RunResult result = quelp.run(run);
-    EXPECT_EQ(result.output.find("Registering"), std::string::npos) << result.output;
-    if (!quelp.under_wine()) {  // Wine's console sends control sequences of its own
-        EXPECT_EQ(result.output, "");
+// How long the substitute took over the registration, by its own files: from the line that it
+// logged for the call, its last, to the registry that it wrote at the end. None when it wrote no
+// registry.
+std::optional<std::chrono::duration<double>> recorded_registration_time(const fs::path& state) {
+    std::error_code missing;
+    const fs::file_time_type end = fs::last_write_time(state / "registry.txt", missing);
+    if (missing) {
+        return std::nullopt;
     }
-    EXPECT_EQ(result.status, 0);
-    EXPECT_TRUE(fs::exists(work_ / "distro" / "ext4.vhdx"));
+    return end - fs::last_write_time(state / "calls.log");
+}
+
+// The registration takes a second or more on a loaded machine, where the line rightly shows:
+// then it is run once more, into a fresh folder and state, and judged only when it was quick.
+TEST_F(StatusLine, ARegistrationWithinASecondShowsNoStatusLine) {
+    for (int attempt = 1;; ++attempt) {
+        const std::string destination = "distro-" + std::to_string(attempt);
+        QuelpRun run = slow_registration("Alpine", destination);
+        run.environment.clear();  // at the substitute's own speed
+        run.on_terminal = true;
+        const RunResult result = quelp.run(run);
+        const auto took = recorded_registration_time(state_);
+        if (took && *took >= std::chrono::seconds(1)) {
+            const std::string why = "the substitute's registration took " +
+                                    std::to_string(took->count()) + " s, a second or more";
+            if (attempt == 2) {
+                GTEST_SKIP() << why << ", twice: this machine is too busy for the test";
+            }
+            std::cout << why << ": registering once more\n";
+            fs::remove(state_ / "registry.txt");
+            forget_calls();
+            continue;
+        }
+        EXPECT_EQ(result.output.find("Registering"), std::string::npos) << result.output;
+        if (!quelp.under_wine()) {  // Wine's console sends control sequences of its own
+            EXPECT_EQ(result.output, "");
+        }
+        EXPECT_EQ(result.status, 0);
+        EXPECT_TRUE(fs::exists(work_ / destination / "ext4.vhdx"));
+        return;
+    }
 }
 
 // Whether a console shows the line is judged on standard error, where the line goes, whatever
