@@ -9,7 +9,8 @@
 #   make bench    size and speed, each measured against an empty program in the same run, and
 #                 written into the README
 #   make lint     clang-format, clang-tidy and shellcheck over the sources and scripts, and the
-#                 CI workflows against their schema, their pins and their permissions
+#                 CI workflows against their schema, their pins, their Windows jobs, their
+#                 permissions, and a parse of their PowerShell (with its C# compiled)
 #   make release  build/release: the zip, quelp.exe, the bill of materials and SHA256SUMS, from
 #                 committed sources (RELEASE_ALLOW_DIRTY=1 takes them as they are); signed when
 #                 SIGN_PKCS12 and SIGN_PASSWORD_FILE are given (SIGN_TIMESTAMP_URL adds a time
@@ -30,10 +31,11 @@ test_packages := $(release_packages) unzip python3-yaml node-spdx-license-ids \
 bench_packages := $(build_packages) hyperfine strace
 # libstdc++ 12 offers std::expected only to compilers newer than Debian's default clang 14.
 fuzz_packages := $(build_packages) clang-19 libclang-rt-19-dev
-# The workflow check reads the workflows with a YAML parser and installs its validator with npm:
-# Debian's, where the machine has no npm of its own (a Node.js from elsewhere brings one, and
-# Debian's npm conflicts with it).
-lint_packages := $(build_packages) clang-tidy-19 clang-format shellcheck python3-yaml                  $(if $(shell command -v npm),,npm)
+# The workflow check reads the workflows with a YAML parser, compiles their PowerShell's C# with
+# mono-mcs, and installs its validator and PowerShell parser with npm: Debian's, where the machine
+# has no npm of its own (a Node.js from elsewhere brings one, and Debian's npm conflicts with it).
+lint_packages := $(build_packages) clang-tidy-19 clang-format shellcheck python3-yaml mono-mcs \
+                 $(if $(shell command -v npm),,npm)
 
 goals := $(or $(MAKECMDGOALS),packages)
 goal_packages := $(sort $(foreach goal,$(goals),$(or $($(goal)_packages),$(build_packages))))
