@@ -118,14 +118,20 @@ std::optional<Outcome> refusal_of_held_link(const sys::HeldFile& held, const std
                             "just made there, so it was not run\n");
 }
 
+// The copy that a hand-off starts: in the destination as it will be once made, and how; the start's
+// path is the link to be made there.
+struct Copy {
+    std::string destination;
+    sys::ProgramStart start;
+};
+
 // The link is made in the held destination, then opened and held until the copy has ended:
 // while it is held, Windows lets nobody move another file into its place or rename a folder
 // above it, so the file that runs is the one checked here.
 Outcome hand_off(const sys::Host& host, const std::string& executable,
-                 const sys::HeldFolder& folder, const std::string& destination,
-                 const sys::ProgramStart& start) {
-    const std::string link = link_in(destination, executable);
-    const std::string link_in_folder = folder.path_of(sys::last_component(executable));
+                 const sys::HeldFolder& folder, const Copy& copy) {
+    const std::string& link = copy.start.path();
+    const std::string link_in_folder = folder.path_of(sys::last_component(link));
     if (host.exists(link_in_folder)) {
         return Outcome::failure("\"" + link + "\" already exists. Please remove it first\n");
     }
@@ -137,7 +143,7 @@ Outcome hand_off(const sys::Host& host, const std::string& executable,
         return internal_fault(real_executable.error());
     }
     if (auto linked = host.create_hard_link(*real_executable, link_in_folder); !linked) {
-        return Outcome::failure("I cannot create a hard link to \"" + destination + "\"\n" +
+        return Outcome::failure("I cannot create a hard link to \"" + copy.destination + "\"\n" +
                                 error_line(linked.error().text));
     }
     const auto held = host.hold_file(link_in_folder);
@@ -147,7 +153,7 @@ Outcome hand_off(const sys::Host& host, const std::string& executable,
     if (auto refusal = refusal_of_held_link(**held, link)) {
         return std::move(*refusal);
     }
-    const auto status = host.run_program(**held, start);
+    const auto status = host.run_program(**held, copy.start);
     if (!status) {
         return internal_fault(status.error());
     }
@@ -233,12 +239,6 @@ std::expected<Executable, sys::Fault> find_executable(const sys::Host& host) {
     return Executable{std::move(*path), std::move(*folder)};
 }
 
-// The copy that a hand-off starts: in the destination as it will be once made, and how.
-struct Copy {
-    std::string destination;
-    sys::ProgramStart start;
-};
-
 // Where the destination will be once made (none when nothing above it exists), and the copy
 // when the registration is handed off.
 struct Plan {
@@ -301,7 +301,7 @@ Outcome run(const RegisterRequest& request, const Services& services) {
         return folder.error();
     }
     if (const std::optional<Copy>& copy = plan->copy) {
-        return hand_off(host, executable->path, **folder, copy->destination, copy->start);
+        return hand_off(host, executable->path, **folder, *copy);
     }
     if (auto done = register_showing_time(wslapi, request.name, *source); !done) {
         return failed_operation(verb_phrase, request.name, done.error());

@@ -24,6 +24,17 @@ class HeldLink : public testing::SwapDuringRegister {
         linked_ = !refused && testing::make_folder_link(target, destination_);
         return linked_;
     }
+    // Registers with `hook` swapping the destination for a link to the other folder the first
+    // time that it meets the destination's path.
+    testing::HandlerRun register_swapping_at(testing::Swap& hook) {
+        hook = [&](const std::string& path) {
+            if (path == destination_ && !linked_) {
+                swap_for_link_to(other_);
+            }
+        };
+        return register_now();
+    }
+
     ~HeldLink() override {
         if (linked_) {
             testing::remove_folder_link(destination_);
@@ -53,12 +64,7 @@ TEST_F(HeldLink, ADestinationSwappedForALinkToTheProgramsFolderIsRefusedAndNothi
 }
 
 TEST_F(HeldLink, ADestinationSwappedForALinkRightAfterItIsMadeIsRefusedBeforeAnyLink) {
-    host_.after_folder_made = [&](const std::string& folder) {
-        if (folder == destination_) {
-            swap_for_link_to(other_);
-        }
-    };
-    const auto run = register_now();
+    const auto run = register_swapping_at(host_.after_folder_made);
     if (!linked_) {
         GTEST_SKIP() << "this system makes no symbolic link to a folder here";
     }
@@ -70,12 +76,7 @@ TEST_F(HeldLink, ADestinationSwappedForALinkRightAfterItIsMadeIsRefusedBeforeAny
 // A destination that exists already is swapped right after register first read where it leads.
 TEST_F(HeldLink, AFoundDestinationSwappedForALinkAfterItWasFirstReadIsRefusedBeforeAnyLink) {
     std::filesystem::create_directory(destination_);
-    host_.after_canonical_path = [&](const std::string& path) {
-        if (path == destination_ && !linked_) {
-            swap_for_link_to(other_);
-        }
-    };
-    const auto run = register_now();
+    const auto run = register_swapping_at(host_.after_canonical_path);
     if (!linked_) {
         GTEST_SKIP() << "this system makes no symbolic link to a folder here";
     }

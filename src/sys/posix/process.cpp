@@ -3,9 +3,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <expected>
+#include <utility>
 #include <vector>
 
 #include "sys/host.h"
+#include "sys/posix/descriptor.h"
 #include "sys/posix/held_descriptor.h"
 
 extern char** environ;
@@ -13,35 +16,19 @@ extern char** environ;
 namespace quelp::sys {
 namespace {
 
-// Both ends of a pipe, each closed once.
-class Pipe {
-  public:
-    Pipe() {
-        if (::pipe2(ends_, O_CLOEXEC) != 0) {
-            ends_[0] = ends_[1] = -1;
-        }
-    }
-    Pipe(const Pipe&) = delete;
-    Pipe& operator=(const Pipe&) = delete;
-    ~Pipe() {
-        close_writing_end();
-        if (ends_[0] >= 0) {
-            ::close(ends_[0]);
-        }
-    }
-    [[nodiscard]] bool is_open() const { return ends_[0] >= 0; }
-    [[nodiscard]] int reading_end() const { return ends_[0]; }
-    [[nodiscard]] int writing_end() const { return ends_[1]; }
-    void close_writing_end() {
-        if (ends_[1] >= 0) {
-            ::close(ends_[1]);
-            ends_[1] = -1;
-        }
-    }
-
-  private:
-    int ends_[2]{-1, -1};
+// The two ends of a pipe.
+struct Pipe {
+    UniqueDescriptor reading;
+    UniqueDescriptor writing;
 };
+
+std::expected<Pipe, Fault> make_pipe() {
+    int ends[2]{};
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        return std::unexpected(Fault{"pipe2", static_cast<std::uint32_t>(errno)});
+    }
+    return Pipe{UniqueDescriptor(ends[0]), UniqueDescriptor(ends[1])};
+}
 
 // In the child, between fork and exec: only calls that are safe there. A failure's code goes
 // back through the pipe, which the exec closes unread when it succeeds.
@@ -100,9 +87,9 @@ std::expected<std::uint32_t, Fault> SystemHost::run_program(const HeldFile& prog
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
-    Pipe report;
-    if (!report.is_open()) {
-        return std::unexpected(Fault{"pipe2", static_cast<std::uint32_t>(errno)});
+    auto report = make_pipe();
+    if (!report) {
+        return std::unexpected(report.error());
     }
     const pid_t child = ::fork();
     if (child < 0) {
@@ -110,10 +97,12 @@ std::expected<std::uint32_t, Fault> SystemHost::run_program(const HeldFile& prog
     }
     if (child == 0) {
         execute_in_child(descriptor, argv.data(), start.working_folder().c_str(),
-                         report.writing_end());
+                         report->writing.get());
     }
-    report.close_writing_end();
-    const int error = child_start_error(report.reading_end());
+    // This process's writing end is closed here and now, so that the read below ends as soon as
+    // the child's copy of it closes at its exec.
+    { const UniqueDescriptor closed_here = std::move(report->writing); }
+    const int error = child_start_error(report->reading.get());
     const auto status = wait_for(child);
     if (error != 0) {
         return std::unexpected(Fault{"fexecve", static_cast<std::uint32_t>(error)});

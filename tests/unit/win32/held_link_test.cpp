@@ -37,6 +37,21 @@ class HeldLinkInOtherLetters : public testing::SwapDuringRegister {
         return join(sys::system_host().canonical_path(folder_).value(), "DISTRO");
     }
 
+    // Registers with `hook` putting the folder in capitals in place of the destination the first
+    // time that it meets the destination's path: refused before any link.
+    void expect_a_swap_at_refused(testing::Swap& hook) {
+        bool swapped = false;
+        hook = [&](const std::string& path) {
+            if (path == destination_ && !swapped) {
+                swapped = true;
+                swap_for_folder_in_capitals();
+            }
+        };
+        const auto run = register_now();
+
+        expect_refused_before_any_link(run, changed(canonical_in_capitals()), capitals_);
+    }
+
     // Registers with `hook` trying to move the destination away.
     void expect_the_move_refused(testing::Swap& hook) {
         std::error_code refused;
@@ -57,28 +72,12 @@ class HeldLinkInOtherLetters : public testing::SwapDuringRegister {
 
 TEST_F(HeldLinkInOtherLetters,
        AFolderPutInPlaceOfTheDestinationRightAfterItIsMadeIsRefusedBeforeAnyLink) {
-    host_.after_folder_made = [&](const std::string& folder) {
-        if (folder == destination_) {
-            swap_for_folder_in_capitals();
-        }
-    };
-    const auto run = register_now();
-
-    expect_refused_before_any_link(run, changed(canonical_in_capitals()), capitals_);
+    expect_a_swap_at_refused(host_.after_folder_made);
 }
 
 TEST_F(HeldLinkInOtherLetters, AFoundDestinationReplacedAfterItWasFirstReadIsRefusedBeforeAnyLink) {
     fs::create_directory(destination_);
-    bool swapped = false;
-    host_.after_canonical_path = [&](const std::string& path) {
-        if (path == destination_ && !swapped) {
-            swapped = true;
-            swap_for_folder_in_capitals();
-        }
-    };
-    const auto run = register_now();
-
-    expect_refused_before_any_link(run, changed(canonical_in_capitals()), capitals_);
+    expect_a_swap_at_refused(host_.after_canonical_path);
 }
 
 // Once register holds the destination, from where it reads where the destination is until the
