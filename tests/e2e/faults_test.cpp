@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "e2e_fixture.h"
 
 namespace quelp::e2e {
@@ -14,32 +16,45 @@ namespace {
 namespace fs = std::filesystem;
 
 // Makes a folder immutable for as long as it lives, so that even root cannot create anything
-// in it, and always makes it mutable again.
+// in it, and always makes it mutable again. Only root may set the attribute: as another user
+// nothing is tried, and the refusal says so.
 class ImmutableFolder {
   public:
     explicit ImmutableFolder(fs::path folder)
-        : folder_(std::move(folder)), made_(change("+i") == 0) {}
+        : folder_(std::move(folder)), refusal_(make_immutable()) {}
     ~ImmutableFolder() {
-        if (made_) {
+        if (refusal_.empty()) {
             change("-i");
         }
     }
     ImmutableFolder(const ImmutableFolder&) = delete;
     ImmutableFolder& operator=(const ImmutableFolder&) = delete;
 
-    bool made() const { return made_; }
+    // Why the folder could not be made immutable; empty where it was made so.
+    const std::string& refusal() const { return refusal_; }
 
   private:
-    int change(const char* attribute) const {
+    std::string make_immutable() const {
+        if (geteuid() != 0) {
+            return "only root may set the immutable attribute (chattr +i), and this test runs as "
+                   "user ID " +
+                   std::to_string(geteuid());
+        }
         try {
-            return run_process({"chattr", attribute, folder_.string()}, {}).status;
-        } catch (const std::runtime_error&) {  // no chattr on this system
-            return -1;
+            const RunResult made = change("+i");
+            // chattr's own words, such as a file system without the attribute (tmpfs).
+            return made.status == 0 ? "" : "chattr +i failed: " + made.error;
+        } catch (const std::runtime_error& error) {
+            return error.what();
         }
     }
 
+    RunResult change(const char* attribute) const {
+        return run_process({"chattr", attribute, folder_.string()}, {});
+    }
+
     fs::path folder_;
-    bool made_;
+    std::string refusal_;
 };
 
 class Faults : public E2eFixture {
@@ -52,9 +67,8 @@ TEST_F(Faults, RegisterReportsADestinationThatItMayNotCreate) {
     const fs::path locked = work_ / "locked";
     fs::create_directory(locked);
     const ImmutableFolder immutable(locked);
-    if (!immutable.made()) {
-        GTEST_SKIP() << "chattr +i failed: no chattr, or a file system without the immutable "
-                        "attribute (such as tmpfs)";
+    if (!immutable.refusal().empty()) {
+        GTEST_SKIP() << immutable.refusal();
     }
     const std::string destination = quelp.path_seen(locked / "inner" / "distro");
     const RunResult result = run({"register", "Locked", "-s", "rootfs.tar.gz", "-d", destination});
