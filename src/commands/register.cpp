@@ -396,8 +396,8 @@ Outcome run(const RegisterRequest& request, const Services& services) {
     if (!source) {
         return internal_fault(source.error());
     }
-    if (*copy) {
-        return hand_off(host, executable->path, **folder, **copy, request);
+    if (const std::optional<Copy>& hand_off_to = *copy) {
+        return hand_off(host, executable->path, **folder, *hand_off_to, request);
     }
     if (auto done = register_showing_time(wslapi, request.name, *source); !done) {
         return failed_operation(verb_phrase, request.name, done.error());

@@ -52,6 +52,7 @@ TEST(NamesAsMade, TheStartIsTheRootOrTheWorkingFolderThatTheNamesClimbAbove) {
         const ResolvedPath resolved = resolve_as_full_path(c.path);
         EXPECT_EQ(resolved.start, c.start);
         std::vector<std::string> names;
+        names.reserve(resolved.names.size());
         for (const PathName& name : resolved.names) {
             names.push_back(name.resolved);
         }
