@@ -1,9 +1,12 @@
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "commands/handlers.h"
 #include "commands/outcomes.h"
@@ -118,6 +121,19 @@ std::optional<Outcome> refusal_of_held_link(const sys::HeldFile& held, const std
                             "just made there, so it was not run\n");
 }
 
+// "I cannot create" the destination, for `reason`.
+Outcome cannot_create(const RegisterRequest& request, const std::string& reason) {
+    return Outcome::failure(error_line("I cannot create \"" + request.destination + "\"") +
+                            error_line(reason));
+}
+
+// The refusal of a destination that leads to `found` by the time register makes something in it.
+Outcome changed(const RegisterRequest& request, const std::string& found) {
+    return Outcome::failure("\"" + request.destination +
+                            "\" changed while I was using it: it now leads to \"" + found +
+                            "\", so nothing was registered\n");
+}
+
 // The copy that a hand-off starts: in the destination as it will be once made, and how; the start's
 // path is the link to be made there.
 struct Copy {
@@ -129,11 +145,20 @@ struct Copy {
 // while it is held, Windows lets nobody move another file into its place or rename a folder
 // above it, so the file that runs is the one checked here.
 Outcome hand_off(const sys::Host& host, const std::string& executable,
-                 const sys::HeldFolder& folder, const Copy& copy) {
+                 const sys::HeldFolder& folder, const Copy& copy, const RegisterRequest& request) {
     const std::string& link = copy.start.path();
     const std::string link_in_folder = folder.path_of(sys::last_component(link));
     if (host.exists(link_in_folder)) {
         return Outcome::failure("\"" + link + "\" already exists. Please remove it first\n");
+    }
+    // Windows lets nobody rename a held folder; POSIX, and Wine for a rename made from outside
+    // it, do: the folder must still be where register found it.
+    const auto found = folder.final_path();
+    if (!found) {
+        return internal_fault(found.error());
+    }
+    if (!sys::same_path(*found, copy.destination)) {
+        return changed(request, *found);
     }
     // The link is made to the file itself: the program may have been started through a
     // symbolic link (a command alias of a package manager is one), and a hard link of that
@@ -160,65 +185,141 @@ Outcome hand_off(const sys::Host& host, const std::string& executable,
     return Outcome::silent(static_cast<int>(*status));
 }
 
-// The canonical form that `path` will have once its missing folders are made: that of the
-// nearest folder above it that exists, with the missing names after it as the system resolves
-// them. None when nothing above it exists: the folder tree cannot be made then, and says so
-// itself.
-std::expected<std::optional<std::string>, sys::Fault> canonical_once_made(const sys::Host& host,
-                                                                          std::string_view path) {
-    std::string_view existing = path;
-    while (!existing.empty() && !host.exists(std::string(existing))) {
-        const auto parent = sys::parent_folder(existing);
-        if (!parent) {
-            return std::nullopt;
-        }
-        existing = *parent;
+// What register says of a folder that it could not hold at `path`, or make there.
+Outcome hold_refusal(const RegisterRequest& request, const std::string& path,
+                     const sys::HoldFailure& failure) {
+    switch (failure.kind) {
+        case sys::HoldFailure::Kind::not_made:
+        case sys::HoldFailure::Kind::missing:
+            return cannot_create(request, sys::system_error_text(failure.fault.code));
+        case sys::HoldFailure::Kind::not_a_folder:
+            return Outcome::failure("\"" + request.destination + "\" is not a folder\n");
+        case sys::HoldFailure::Kind::refused:
+            return Outcome::failure("I cannot open the folder \"" + path +
+                                    "\": " + sys::system_error_text(failure.fault.code) + "\n");
+        case sys::HoldFailure::Kind::fault:
+            break;
     }
-    auto canonical = host.canonical_path(existing.empty() ? "." : std::string(existing));
-    if (!canonical) {
-        return std::unexpected(std::move(canonical.error()));
-    }
-    return sys::path_once_made(*canonical, path, existing.size());
+    return internal_fault(failure.fault);
 }
 
-// The destination, made when it is missing.
-std::expected<void, Outcome> make_destination(const sys::Host& host,
-                                              const RegisterRequest& request) {
-    if (!host.exists(request.destination)) {
-        if (auto created = host.create_folder_tree(request.destination); !created) {
-            return std::unexpected(
-                Outcome::failure(error_line("I cannot create \"" + request.destination + "\"") +
-                                 error_line(created.error().text)));
-        }
-    }
-    if (!host.is_folder(request.destination)) {
-        return std::unexpected(
-            Outcome::failure("\"" + request.destination + "\" is not a folder\n"));
-    }
-    return {};
+// The first look at the destination, which holds what it finds: the destination itself, or the
+// nearest folder above it that exists, with the names still to be made below it. From here on,
+// every name is looked up in a held folder.
+struct FirstLook {
+    std::unique_ptr<sys::HeldFolder> folder;
+    std::string found;  // where the held folder was when it was first held
+    std::vector<sys::PathName> missing;
+};
+
+// How many of the names can be looked up: those before the first of only periods, which Windows
+// reads as no name or as the folder above (and Wine otherwise than Windows), and which is
+// refused among the names to be made.
+std::size_t names_to_look_up(const sys::ResolvedPath& path) {
+    const auto only_periods = std::ranges::find_if(path.names, [](const sys::PathName& name) {
+        return sys::name_change(name.resolved) == sys::NameChange::only_periods;
+    });
+    return static_cast<std::size_t>(only_periods - path.names.begin());
 }
 
-// The destination held, once it is shown to be the folder that register expected: another
-// process may have put a junction or a link, or another folder, in its place after register
-// first looked, whether register made it or found it.
-std::expected<std::unique_ptr<sys::HeldFolder>, Outcome> hold_destination(
-    const sys::Host& host, const RegisterRequest& request,
-    const std::optional<std::string>& expected) {
-    auto held = host.hold_folder(request.destination);
-    if (!held) {
-        return std::unexpected(internal_fault(held.error()));
-    }
-    const auto found = (*held)->final_path();
+// The look at `folder`, held, where the first `count` names of `path` lead.
+std::expected<FirstLook, Outcome> first_look(std::unique_ptr<sys::HeldFolder> folder,
+                                             const sys::ResolvedPath& path, std::size_t count) {
+    auto found = folder->final_path();
     if (!found) {
         return std::unexpected(internal_fault(found.error()));
     }
-    if (!expected || !sys::same_path(*found, *expected)) {
-        return std::unexpected(Outcome::failure("\"" + request.destination +
-                                                "\" changed while I was using it: it now leads "
-                                                "to \"" +
-                                                *found + "\", so nothing was registered\n"));
+    const auto missing = std::span(path.names).subspan(count);
+    return FirstLook{.folder = std::move(folder),
+                     .found = std::move(*found),
+                     .missing = {missing.begin(), missing.end()}};
+}
+
+// The first look: the folder that the destination's names start from (a root, a drive, a share or
+// the working folder) held, then in it the destination, or the nearest folder above it that
+// exists. When the start is not there (a drive that is not there), the folder tree cannot be
+// made.
+std::expected<FirstLook, Outcome> look_at_destination(const sys::Host& host,
+                                                      const RegisterRequest& request) {
+    const std::string whole_tree = "failed to create whole tree";
+    const auto path = sys::resolve_path(request.destination);
+    if (!path) {
+        return std::unexpected(cannot_create(request, whole_tree));
     }
-    return std::move(*held);
+    auto start = host.hold_folder(path->start);
+    if (!start) {
+        return std::unexpected(start.error().kind == sys::HoldFailure::Kind::missing
+                                   ? cannot_create(request, whole_tree)
+                                   : hold_refusal(request, path->start, start.error()));
+    }
+    for (std::size_t count = names_to_look_up(*path); count > 0; --count) {
+        auto held = host.hold_folder((*start)->path_of(sys::names_within(*path, count)));
+        if (held) {
+            return first_look(std::move(*held), *path, count);
+        }
+        const sys::HoldFailure& failure = held.error();
+        if (failure.kind == sys::HoldFailure::Kind::not_a_folder && count < path->names.size()) {
+            return std::unexpected(
+                cannot_create(request, sys::system_error_text(failure.fault.code)));
+        }
+        if (failure.kind != sys::HoldFailure::Kind::missing) {
+            return std::unexpected(hold_refusal(request, sys::typed_within(*path, count), failure));
+        }
+    }
+    return first_look(std::move(*start), *path, 0);
+}
+
+// Why a name to be made would not be kept as typed; none when each is.
+std::optional<Outcome> refusal_of_names(const RegisterRequest& request,
+                                        std::span<const sys::PathName> missing) {
+    for (const sys::PathName& name : missing) {
+        const std::string folder_name = "the folder name \"" + name.typed + "\" ";
+        switch (sys::name_change(name.resolved)) {
+            case sys::NameChange::none:
+                break;
+            case sys::NameChange::only_periods:
+                return cannot_create(request, folder_name +
+                                                  "is made only of periods, which Windows does "
+                                                  "not keep as typed");
+            case sys::NameChange::trailing_period_or_blank:
+                return cannot_create(request, folder_name +
+                                                  "ends in a period or a blank, which Windows "
+                                                  "does not keep as typed");
+        }
+    }
+    return std::nullopt;
+}
+
+// Where the destination will be: where it was found, or the folder found above it with the
+// missing names after it.
+std::string destination_once_made(const FirstLook& look) {
+    return look.missing.empty() ? look.found : sys::path_once_made(look.found, look.missing);
+}
+
+// The destination, held: the missing folders made, each in the one held above it, and the last
+// shown to be the folder that register expected: another process may have put a junction or a
+// link, or another folder, in place of a folder just made.
+std::expected<std::unique_ptr<sys::HeldFolder>, Outcome> make_destination(
+    const RegisterRequest& request, FirstLook look, const std::string& expected) {
+    std::unique_ptr<sys::HeldFolder> folder = std::move(look.folder);
+    for (const sys::PathName& name : look.missing) {
+        auto made = folder->make_folder(name.resolved);
+        if (!made) {
+            return std::unexpected(
+                hold_refusal(request, folder->path_of(name.resolved), made.error()));
+        }
+        folder = std::move(*made);
+    }
+    if (!look.missing.empty()) {
+        const auto found = folder->final_path();
+        if (!found) {
+            return std::unexpected(internal_fault(found.error()));
+        }
+        if (!sys::same_path(*found, expected)) {
+            return std::unexpected(changed(request, *found));
+        }
+    }
+    return folder;
 }
 
 // The running executable, and the canonical form of the folder that holds it.
@@ -239,30 +340,20 @@ std::expected<Executable, sys::Fault> find_executable(const sys::Host& host) {
     return Executable{std::move(*path), std::move(*folder)};
 }
 
-// Where the destination will be once made (none when nothing above it exists), and the copy
-// when the registration is handed off.
-struct Plan {
-    std::optional<std::string> destination;
-    std::optional<Copy> copy;
-};
-
-// The plan, made before anything is: the copy's start is judged once, here, so that a hand-off
-// that would be refused is refused before any folder is made for it.
-std::expected<Plan, Outcome> plan_of(const sys::Host& host, const RegisterRequest& request,
-                                     const Executable& executable) {
-    auto destination = canonical_once_made(host, request.destination);
-    if (!destination) {
-        return std::unexpected(internal_fault(destination.error()));
+// The copy, when the registration is handed off; judged once, here, before anything is made, so
+// that a hand-off that would be refused is refused before any folder is made for it.
+std::expected<std::optional<Copy>, Outcome> copy_for(const sys::Host& host,
+                                                     const RegisterRequest& request,
+                                                     const Executable& executable,
+                                                     const std::string& destination) {
+    if (sys::same_path(executable.folder, destination)) {
+        return std::nullopt;
     }
-    Plan plan{.destination = std::move(*destination), .copy = std::nullopt};
-    if (plan.destination && !sys::same_path(executable.folder, *plan.destination)) {
-        auto start = start_of_copy(host, request, link_in(*plan.destination, executable.path));
-        if (!start) {
-            return std::unexpected(std::move(start.error()));
-        }
-        plan.copy = Copy{.destination = *plan.destination, .start = std::move(*start)};
+    auto start = start_of_copy(host, request, link_in(destination, executable.path));
+    if (!start) {
+        return std::unexpected(std::move(start.error()));
     }
-    return plan;
+    return Copy{.destination = destination, .start = std::move(*start)};
 }
 
 }  // namespace
@@ -285,23 +376,28 @@ Outcome run(const RegisterRequest& request, const Services& services) {
     if (!executable) {
         return internal_fault(executable.error());
     }
-    const auto plan = plan_of(host, request, *executable);
-    if (!plan) {
-        return plan.error();
+    auto look = look_at_destination(host, request);
+    if (!look) {
+        return look.error();
     }
-    if (auto made = make_destination(host, request); !made) {
-        return made.error();
+    if (auto refusal = refusal_of_names(request, look->missing)) {
+        return std::move(*refusal);
+    }
+    const std::string destination = destination_once_made(*look);
+    const auto copy = copy_for(host, request, *executable, destination);
+    if (!copy) {
+        return copy.error();
+    }
+    const auto folder = make_destination(request, std::move(*look), destination);
+    if (!folder) {
+        return folder.error();
     }
     const auto source = host.canonical_path(request.source);
     if (!source) {
         return internal_fault(source.error());
     }
-    const auto folder = hold_destination(host, request, plan->destination);
-    if (!folder) {
-        return folder.error();
-    }
-    if (const std::optional<Copy>& copy = plan->copy) {
-        return hand_off(host, executable->path, **folder, *copy);
+    if (const std::optional<Copy>& hand_off_to = *copy) {
+        return hand_off(host, executable->path, **folder, *hand_off_to, request);
     }
     if (auto done = register_showing_time(wslapi, request.name, *source); !done) {
         return failed_operation(verb_phrase, request.name, done.error());

@@ -3,7 +3,6 @@
 #include <string_view>
 #include <utility>
 
-#include "sys/error_text.h"
 #include "sys/text.h"
 #include "sys/win32/rules/child_start.h"
 #include "sys/win32/rules/command_line.h"
@@ -20,14 +19,9 @@ ProgramStart ProgramStart::in_folder(std::string folder) && {
     return std::move(*this);
 }
 
-std::expected<void, Error> Host::create_folder_tree(const std::string& path) const {
-    const auto made = sys::create_folder_tree(*this, path);
-    if (made) {
-        return {};
-    }
-    const std::optional<std::uint32_t> code = made.error().code;
-    return std::unexpected(code ? Error{system_error_text(*code)}
-                                : Error{"failed to create whole tree"});
+bool names_no_folder(const HoldFailure& failure, bool existed) {
+    return failure.kind == HoldFailure::Kind::not_a_folder ||
+           (existed && failure.kind == HoldFailure::Kind::missing);
 }
 
 // A POSIX system takes longer command lines and program paths than Windows, but the copy is judged

@@ -13,7 +13,6 @@
 
 #include "error.h"
 #include "sys/fault.h"
-#include "sys/folder_tree.h"
 
 namespace quelp::sys {
 
@@ -43,6 +42,27 @@ class HeldFile {
     [[nodiscard]] virtual std::expected<std::string, Fault> final_path() const = 0;
 };
 
+class HeldFolder;
+
+// Why a folder could not be held, or made and held.
+struct HoldFailure {
+    enum class Kind {
+        missing,       // nothing is at the path, or a file on its way
+        not_a_folder,  // something other than a folder is at the path
+        not_made,      // the folder could not be made (the system's code in the fault)
+        refused,       // the system would not open it
+        fault,         // it was opened, but where it is could not be read
+    };
+    Kind kind;
+    Fault fault;
+};
+
+using HeldFolderOrFailure = std::expected<std::unique_ptr<HeldFolder>, HoldFailure>;
+
+// True when, opened right after a folder was made at its path (`existed`: or found there
+// already), the path gave no folder: its name is taken by something else.
+bool names_no_folder(const HoldFailure& failure, bool existed);
+
 // A folder kept open, so that what is made in it is made in this very folder: on Windows,
 // while it is held, neither it nor a folder above it can be renamed, moved or replaced; on
 // POSIX, which pins no name, it is reached through the open folder itself. Released when
@@ -54,12 +74,17 @@ class HeldFolder {
     HeldFolder& operator=(const HeldFolder&) = delete;
     virtual ~HeldFolder() = default;
 
-    // Where the held folder is, read as canonical_path reads a path.
+    // Where the held folder is now, read as canonical_path reads a path.
     [[nodiscard]] virtual std::expected<std::string, Fault> final_path() const = 0;
 
     // A path by which the file `name` in the held folder is reached for as long as it is held,
     // whatever happens to the names above it meanwhile.
     [[nodiscard]] virtual std::string path_of(std::string_view name) const = 0;
+
+    // Makes the folder `name` in the held folder and holds it; a folder that another process
+    // made there meanwhile counts as made. Fails as not_made, with the system's code, where it
+    // cannot be made or something other than a folder has the name.
+    [[nodiscard]] virtual HeldFolderOrFailure make_folder(std::string_view name) const = 0;
 };
 
 // This process's working folder is longer than the system starts a program in, and has no
@@ -125,18 +150,6 @@ class Host {
     // folder, whatever reparse point it still carries (a placeholder of cloud storage, a
     // deduplicated file).
     [[nodiscard]] virtual bool is_regular_file(const std::string& path) const = 0;
-    // True when the object is a folder, on Windows whatever reparse point it still carries.
-    [[nodiscard]] virtual bool is_folder(const std::string& path) const = 0;
-
-    // Creates the one folder `path`, whose parent must exist.
-    [[nodiscard]] virtual std::expected<void, CreateFolderFailure> create_folder(
-        const std::string& path) const = 0;
-
-    // Creates the folder and every missing folder above it, with create_folder and is_folder, as
-    // sys/folder_tree.h walks them. The error's text is the system error text, or "failed to
-    // create whole tree" when the top of the path cannot be reached.
-    [[nodiscard]] std::expected<void, Error> create_folder_tree(const std::string& path) const;
-
     // The absolute path of the object with every link resolved; on Windows in the
     // extended-length form that begins with \\?\ (on a volume that cannot name itself, the full
     // path of `path`, links left as they are).
@@ -156,10 +169,9 @@ class Host {
     [[nodiscard]] virtual std::expected<std::unique_ptr<HeldFile>, Fault> hold_file(
         const std::string& path) const = 0;
 
-    // Opens the folder at `path`, letting nobody rename or delete it, and holds it open until
-    // the result is destroyed.
-    [[nodiscard]] virtual std::expected<std::unique_ptr<HeldFolder>, Fault> hold_folder(
-        const std::string& path) const = 0;
+    // Opens the folder at `path`, links followed, and holds it open until the result is
+    // destroyed; on Windows without letting others rename or delete it.
+    [[nodiscard]] virtual HeldFolderOrFailure hold_folder(const std::string& path) const = 0;
 
     // The working folder to start a program in from here: empty when it inherits this
     // process's own, else another name of the same folder, because the system starts no program
@@ -194,16 +206,13 @@ class SystemHost : public Host {
   public:
     bool exists(const std::string& path) const override;
     bool is_regular_file(const std::string& path) const override;
-    bool is_folder(const std::string& path) const override;
-    std::expected<void, CreateFolderFailure> create_folder(const std::string& path) const override;
     std::expected<std::string, Fault> canonical_path(const std::string& path) const override;
     std::expected<std::string, Fault> executable_path() const override;
     std::expected<void, Error> create_hard_link(const std::string& existing,
                                                 const std::string& link) const override;
     std::expected<std::unique_ptr<HeldFile>, Fault> hold_file(
         const std::string& path) const override;
-    std::expected<std::unique_ptr<HeldFolder>, Fault> hold_folder(
-        const std::string& path) const override;
+    HeldFolderOrFailure hold_folder(const std::string& path) const override;
     std::expected<std::string, WorkingFolderTooLong> child_working_folder() const override;
     std::expected<std::uint32_t, Fault> run_program(const HeldFile& program,
                                                     const ProgramStart& start) const override;

@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Path texts taken apart and put together by the platform's rules, without touching the disk.
 namespace quelp::sys {
@@ -15,12 +17,48 @@ std::optional<std::string_view> parent_folder(std::string_view path);
 std::string_view last_component(std::string_view path);
 std::string join_path(std::string_view folder, std::string_view name);
 
-// The canonical form that `path` will have once its missing folders are made, where its first
-// `existing` characters name a folder that exists and whose canonical form is `canonical`: the
-// names after them appended to `canonical` as the system resolves them when it makes the folders.
-// None of those names is a link yet, so `.` and `..` go by their text; Windows also drops the
-// trailing dots and blanks that it drops from a name.
-std::string path_once_made(std::string_view canonical, std::string_view path, std::size_t existing);
+// A name of a path, as typed and as the system looks it up or makes it.
+struct PathName {
+    std::string typed;
+    std::string resolved;
+};
+
+// A path as the system resolves its text before it looks anything up: the folder it starts from
+// (a root, a drive or a share, or a working folder with the `..` that climb above it), and the
+// names after that. Windows takes out `.` and `..` by their text and trims the trailing periods
+// and blanks that Win32 trims; POSIX keeps every name as typed, `..` included, and looks each up
+// in turn.
+struct ResolvedPath {
+    std::string start;
+    std::vector<PathName> names;
+};
+
+// None for the empty path, which names nothing.
+std::optional<ResolvedPath> resolve_path(std::string_view path);
+
+// The first `count` resolved names of `path`, joined: the path of their folder relative to the
+// start.
+std::string names_within(const ResolvedPath& path, std::size_t count);
+
+// The folder of the first `count` names as the user typed it: the start (unless it is the working
+// folder) and those names as typed.
+std::string typed_within(const ResolvedPath& path, std::size_t count);
+
+// Why the system would keep a name otherwise than as it was typed.
+enum class NameChange {
+    none,
+    // A name of only periods, which Windows reads as no name, or as the folder above.
+    only_periods,
+    // A name that ends in a period or a blank, which Windows drops where the name is typed.
+    trailing_period_or_blank,
+};
+
+// How Windows would change `name` (resolved) where it is typed; POSIX keeps every name.
+NameChange name_change(std::string_view name);
+
+// The canonical form that the folder of `names`, made one below the other in the folder whose
+// canonical form is `folder`, will have: none of them is a link yet, so a `..` goes back up.
+std::string path_once_made(std::string_view folder, std::span<const PathName> names);
 
 // True when both paths have the same components in the same order: the same kind of prefix
 // naming the same drive (drive letters without regard to case), then names compared exactly.

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -276,6 +277,58 @@ TEST_F(Register, TheLongestCommandLineIsJudgedWithTheDestinationAsTheSystemMakes
         expect_longest_command_line_for(c.typed,
                                         quelp.under_wine() ? c.made_on_windows : c.made_on_posix);
     }
+}
+
+// Windows would make another name than the one typed (or none, or the folder above) for a
+// folder name that ends in a period or a blank before a separator, or that is only periods: such
+// a destination is refused before anything is made, anywhere. POSIX keeps every name as typed.
+TEST_F(Register, FolderNamesThatWindowsWouldNotKeepAsTypedAreRefusedBeforeAnythingIsMade) {
+    if (!quelp.under_wine()) {
+        GTEST_SKIP() << "POSIX keeps every name as typed";
+    }
+    make_archive("rootfs.tar.gz");
+    const fs::path inner = work_ / "x";
+    fs::create_directory(inner);
+    struct Case {
+        std::string destination;
+        std::string reason;
+    };
+    const std::string trailing =
+        " ends in a period or a blank, which Windows does not keep as typed";
+    const Case cases[] = {
+        {R"(x\...\Dst)",
+         "the folder name \"...\" is made only of periods, which Windows does not keep as typed"},
+        {R"(x\y..\Dst)", "the folder name \"y..\"" + trailing},
+        {R"(x\z \)", "the folder name \"z \"" + trailing},
+        {R"(x\mid \new)", "the folder name \"mid \"" + trailing},
+        {R"(x\mid. \new)", "the folder name \"mid. \"" + trailing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.destination);
+        const RunResult result =
+            run({"register", "Alpine", "-s", "rootfs.tar.gz", "-d", c.destination});
+        EXPECT_EQ(result.error,
+                  "Error: I cannot create \"" + c.destination + "\"\nError: " + c.reason + "\n");
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(fs::is_empty(inner));
+        EXPECT_EQ(std::distance(fs::directory_iterator(work_), fs::directory_iterator()), 2);
+    }
+}
+
+// A file where the destination should be is named as such, whatever the length of its path: it
+// is looked at before the copy's start is judged.
+TEST_F(Register, AFileAtALongPathIsNotAFolder) {
+    make_archive("rootfs.tar.gz");
+    fs::path folder = work_;
+    while (quelp.path_seen(folder).size() < 400) {
+        folder /= std::string(50, 'f');
+    }
+    fs::create_directories(folder);
+    std::ofstream(folder / "f.txt") << "x";
+    const std::string destination = quelp.path_seen(folder / "f.txt");
+    const RunResult result = run({"register", "Alpine", "-s", "rootfs.tar.gz", "-d", destination});
+    EXPECT_EQ(result.error, "\"" + destination + "\" is not a folder\n");
+    EXPECT_EQ(result.status, 1);
 }
 
 }  // namespace

@@ -7,6 +7,21 @@
 #include "sys/path.h"
 
 namespace quelp::testing {
+
+bool make_folders(const std::string& path) {
+    const auto resolved = sys::resolve_path(path);
+    if (!resolved) {
+        return false;
+    }
+    auto folder = sys::system_host().hold_folder(resolved->start);
+    for (const sys::PathName& name : resolved->names) {
+        if (!folder) {
+            return false;
+        }
+        folder = (*folder)->make_folder(name.resolved);
+    }
+    return folder.has_value();
+}
 namespace {
 
 // The one folder of this process's that holds every temporary folder the tests make.

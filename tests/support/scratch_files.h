@@ -13,6 +13,10 @@ void set_environment(const std::string& name, const std::string& value);
 // (on Windows, but for folders deeper than MAX_PATH).
 std::string make_temporary_folder();
 
+// Makes the folder `path` and every missing folder above it with the program's own host, each in
+// the one held above it: deep paths need no long form. False when one cannot be made.
+bool make_folders(const std::string& path);
+
 // A new, empty folder with a name of its own in `parent`.
 std::string make_unique_folder(const std::string& parent);
 

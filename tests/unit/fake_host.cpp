@@ -7,9 +7,11 @@
 namespace quelp::testing {
 namespace {
 
-// The codes of a folder that exists already and of a missing parent, as POSIX numbers them.
+// The codes of a name that is taken, of a missing path and of a file where a folder was asked
+// for, as POSIX numbers them.
 constexpr std::uint32_t already_exists = 17;
 constexpr std::uint32_t not_found = 2;
+constexpr std::uint32_t not_a_folder = 20;
 
 // A held file that says in the host's log when it is asked about and when it is let go.
 class LoggedHeldFile final : public sys::HeldFile {
@@ -47,8 +49,27 @@ class LoggedHeldFolder final : public sys::HeldFolder {
         return host_.canonical_path(path_);
     }
 
+    // Reached through where the folder is: a folder made in it is reached by that path too.
     std::string path_of(std::string_view name) const override {
         return sys::join_path(host_.canonical_path(path_).value_or(path_), name);
+    }
+
+    sys::HeldFolderOrFailure make_folder(std::string_view name) const override {
+        const std::string path = path_of(name);
+        if (host_.folder_error) {
+            return std::unexpected(sys::HoldFailure{sys::HoldFailure::Kind::not_made,
+                                                    sys::Fault{"mkdir", *host_.folder_error}});
+        }
+        const auto found = host_.objects.find(path);
+        if (found != host_.objects.end() && found->second != FakeHost::Kind::folder) {
+            return std::unexpected(sys::HoldFailure{sys::HoldFailure::Kind::not_made,
+                                                    sys::Fault{"mkdir", already_exists}});
+        }
+        if (found == host_.objects.end()) {
+            host_.log.push_back("mkdir " + path);
+            host_.objects[path] = FakeHost::Kind::folder;
+        }
+        return std::make_unique<LoggedHeldFolder>(host_, path);
     }
 
   private:
@@ -65,28 +86,6 @@ bool FakeHost::exists(const std::string& path) const {
 bool FakeHost::is_regular_file(const std::string& path) const {
     const auto found = objects.find(path);
     return found != objects.end() && found->second == Kind::file;
-}
-
-bool FakeHost::is_folder(const std::string& path) const {
-    const auto found = objects.find(path);
-    return found != objects.end() && found->second == Kind::folder;
-}
-
-std::expected<void, sys::CreateFolderFailure> FakeHost::create_folder(
-    const std::string& path) const {
-    if (folder_error) {
-        return std::unexpected(sys::CreateFolderFailure{*folder_error, false});
-    }
-    const auto parent = sys::parent_folder(path);
-    if (parent && !parent->empty() && !is_folder(std::string(*parent))) {
-        return std::unexpected(sys::CreateFolderFailure{not_found, true});
-    }
-    if (exists(path)) {
-        return std::unexpected(sys::CreateFolderFailure{already_exists, false});
-    }
-    log.push_back("mkdir " + path);
-    objects[path] = Kind::folder;
-    return {};
 }
 
 std::expected<std::string, sys::Fault> FakeHost::canonical_path(const std::string& path) const {
@@ -123,8 +122,21 @@ std::expected<std::unique_ptr<sys::HeldFile>, sys::Fault> FakeHost::hold_file(
     return std::make_unique<LoggedHeldFile>(*this, path);
 }
 
-std::expected<std::unique_ptr<sys::HeldFolder>, sys::Fault> FakeHost::hold_folder(
-    const std::string& path) const {
+sys::HeldFolderOrFailure FakeHost::hold_folder(const std::string& path) const {
+    if (const auto failure = hold_folder_failures.find(path);
+        failure != hold_folder_failures.end()) {
+        return std::unexpected(failure->second);
+    }
+    const auto found = objects.find(path);
+    const bool is_root = path == "." || !sys::parent_folder(path);
+    if (!is_root && found == objects.end()) {
+        return std::unexpected(
+            sys::HoldFailure{sys::HoldFailure::Kind::missing, sys::Fault{"open", not_found}});
+    }
+    if (!is_root && found->second != Kind::folder) {
+        return std::unexpected(sys::HoldFailure{sys::HoldFailure::Kind::not_a_folder,
+                                                sys::Fault{"open", not_a_folder}});
+    }
     log.push_back("hold " + path);
     return std::make_unique<LoggedHeldFolder>(*this, path);
 }

@@ -24,10 +24,11 @@ class FakeHost : public sys::Host {
     std::map<std::string, std::string> canonical;
     std::string executable = "C:\\Programs\\quelp.exe";
 
-    // What fails: making a folder (the system's error code), the error text of making a hard
-    // link, the fault of reading a path's canonical form (by path), the executable's path or
-    // running a program.
+    // What fails: making a folder (the system's error code), holding a folder (by path), the
+    // error text of making a hard link, the fault of reading a path's canonical form (by path),
+    // the executable's path or running a program.
     std::optional<std::uint32_t> folder_error;
+    std::map<std::string, sys::HoldFailure> hold_folder_failures;
     std::optional<std::string> hard_link_error;
     std::map<std::string, sys::Fault> path_faults;
     std::optional<sys::Fault> executable_fault;
@@ -42,28 +43,25 @@ class FakeHost : public sys::Host {
     // The working folder that a program is started in (empty: this one), or why none can be.
     std::expected<std::string, sys::WorkingFolderTooLong> working_folder_for_child = "";
 
-    // What was done, in order: "mkdir D" (for each folder made), "link EXISTING LINK", "hold PATH"
-    // (a file or a folder), "check PATH" (is it the running executable), "locate PATH" (where is
-    // it), "run PATH [ARGUMENT]... [in FOLDER]" with each argument in brackets, "release PATH".
+    // What was done, in order: "hold PATH" (a file, or a folder found), "mkdir D" (for each folder
+    // made in a held one, which holds it in turn), "link EXISTING LINK", "check PATH" (is it the
+    // running executable), "locate PATH" (where is it), "run PATH [ARGUMENT]... [in FOLDER]" with
+    // each argument in brackets, "release PATH".
     mutable std::vector<std::string> log;
     // The Windows command line of each program run, in order.
     mutable std::vector<std::u16string> command_lines;
 
     bool exists(const std::string& path) const override;
     bool is_regular_file(const std::string& path) const override;
-    bool is_folder(const std::string& path) const override;
-    // A folder is made where its parent is a folder, or where the parent is the working folder
-    // or nothing (a root), which exist.
-    std::expected<void, sys::CreateFolderFailure> create_folder(
-        const std::string& path) const override;
     std::expected<std::string, sys::Fault> canonical_path(const std::string& path) const override;
     std::expected<std::string, sys::Fault> executable_path() const override;
     std::expected<void, Error> create_hard_link(const std::string& existing,
                                                 const std::string& link) const override;
     std::expected<std::unique_ptr<sys::HeldFile>, sys::Fault> hold_file(
         const std::string& path) const override;
-    std::expected<std::unique_ptr<sys::HeldFolder>, sys::Fault> hold_folder(
-        const std::string& path) const override;
+    // The working folder "." and a root exist; a path in a held folder is reached by the held
+    // folder's canonical form and the names after it.
+    sys::HeldFolderOrFailure hold_folder(const std::string& path) const override;
     std::expected<std::string, sys::WorkingFolderTooLong> child_working_folder() const override;
     std::expected<std::uint32_t, sys::Fault> run_program(
         const sys::HeldFile& program, const sys::ProgramStart& start) const override;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,48 +26,51 @@ class Files : public ::testing::Test {
     const std::string folder_ = testing::make_temporary_folder();
 };
 
-TEST_F(Files, MetadataTellsFilesFromFoldersAndMissingPaths) {
+// What a hold finds at a path: a folder, which it holds, something else, or nothing (a file on
+// the way is nothing either).
+TEST_F(Files, MetadataAndHoldsTellFilesFromFoldersAndMissingPaths) {
     write(in_folder("file.tar.gz"), "x");
+    using Kind = HoldFailure::Kind;
     struct Case {
         std::string path;
-        bool regular, exists, folder;
+        bool regular, exists;
+        std::optional<Kind> hold_failure;  // none: held
     };
     const Case cases[] = {
-        {in_folder("file.tar.gz"), true, true, false},
-        {folder_, false, true, true},
-        {in_folder("missing"), false, false, false},
+        {in_folder("file.tar.gz"), true, true, Kind::not_a_folder},
+        {folder_, false, true, std::nullopt},
+        {in_folder("missing"), false, false, Kind::missing},
+        {join_path(in_folder("file.tar.gz"), "sub"), false, false, Kind::missing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(host.is_regular_file(c.path), c.regular);
         EXPECT_EQ(host.exists(c.path), c.exists);
-        EXPECT_EQ(host.is_folder(c.path), c.folder);
+        const auto held = host.hold_folder(c.path);
+        EXPECT_EQ(held ? std::nullopt : std::optional(held.error().kind), c.hold_failure);
     }
 }
 
-TEST_F(Files, FolderTreeCreatesEveryMissingLevelAndAcceptsAnExistingOne) {
-    const std::string deep = join_path(join_path(in_folder("a"), "b"), "c");
-    ASSERT_TRUE(host.create_folder_tree(deep).has_value());
-    EXPECT_TRUE(host.is_folder(deep));
-    EXPECT_TRUE(host.create_folder_tree(deep).has_value());
-}
+// A folder made in a held one is held in turn, where the held one is; one that is there already
+// counts as made, and a file of its name makes it fail with the system's code.
+TEST_F(Files, AFolderIsMadeInTheHeldOneAndHeldThere) {
+    const auto held = host.hold_folder(folder_);
+    ASSERT_TRUE(held.has_value());
+    const auto made = (*held)->make_folder("sub");
+    ASSERT_TRUE(made.has_value());
+    const std::string where = host.canonical_path(in_folder("sub")).value();
+    EXPECT_EQ((*made)->final_path().value_or(""), where);
+    EXPECT_EQ((*held)->make_folder("sub").value()->final_path().value_or(""), where);
 
-TEST_F(Files, FolderTreeOfTheEmptyPathFailsForWantOfAnythingAboveIt) {
-    const auto created = host.create_folder_tree("");
-    ASSERT_FALSE(created.has_value());
-    EXPECT_EQ(created.error().text, "failed to create whole tree");
-}
-
-TEST_F(Files, FolderTreeFailsWithTheSystemTextWhereAFileStandsInTheWay) {
     write(in_folder("file"), "x");
-    const auto created = host.create_folder_tree(join_path(in_folder("file"), "sub"));
-    ASSERT_FALSE(created.has_value());
-    EXPECT_NE(created.error().text.find(" (os error "), std::string::npos) << created.error().text;
-    EXPECT_FALSE(host.is_folder(in_folder("file")));
+    const auto taken = (*held)->make_folder("file");
+    ASSERT_FALSE(taken.has_value());
+    EXPECT_EQ(taken.error().kind, HoldFailure::Kind::not_made);
+    EXPECT_NE(taken.error().fault.code, 0u);
 }
 
 TEST_F(Files, CanonicalPathIsAbsoluteAndStable) {
-    ASSERT_TRUE(host.create_folder_tree(in_folder("sub")).has_value());
+    ASSERT_TRUE(testing::make_folders(in_folder("sub")));
     const auto canonical = host.canonical_path(join_path(in_folder("sub"), join_path("..", "sub")));
     ASSERT_TRUE(canonical.has_value());
     EXPECT_EQ(last_component(*canonical), "sub");
@@ -79,7 +83,7 @@ TEST_F(Files, CanonicalPathReturnsLongPathsWhole) {
     for (int i = 0; i < 12; ++i) {
         deep = join_path(deep, std::string(30, static_cast<char>('a' + i)));
     }
-    ASSERT_TRUE(host.create_folder_tree(deep).has_value());
+    ASSERT_TRUE(testing::make_folders(deep));
     const auto canonical = host.canonical_path(deep);
     ASSERT_TRUE(canonical.has_value());
     EXPECT_GT(canonical->size(), 360u);
@@ -107,7 +111,7 @@ TEST_F(Files, HardLinkAcrossFileSystemsFailsWithTheSystemCode) {
     };
     const auto here = std::ranges::find(cases, QUELP_EXECUTABLE_SUFFIX, &Case::executable_suffix);
     ASSERT_NE(here, std::end(cases));
-    if (!host.is_folder(here->other_file_system)) {
+    if (!host.hold_folder(here->other_file_system)) {
         GTEST_SKIP() << "no second file system at " << here->other_file_system;
     }
     write(in_folder("original"), "x");

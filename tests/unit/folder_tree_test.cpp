@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "fake_host.h"
 #include "sys/error_text.h"
+#include "sys/folder_tree.h"
 #include "sys/path.h"
 
 // The walk of a folder tree on a host whose two steps the test scripts: which folders exist, and
@@ -46,13 +46,12 @@ std::expected<void, CreateFolderFailure> create_in_world(const std::string& path
     return {};
 }
 
-// The fake host, with the world's folders in place of its own.
-class WorldHost final : public testing::FakeHost {
-  public:
-    std::expected<void, CreateFolderFailure> create_folder(const std::string& path) const override {
+// The two steps of the walk, on the world's folders.
+struct WorldFolders {
+    std::expected<void, CreateFolderFailure> create_folder(const std::string& path) const {
         return create_in_world(path);
     }
-    bool is_folder(const std::string& path) const override { return world.folders.contains(path); }
+    bool is_folder(const std::string& path) const { return world.folders.contains(path); }
 };
 
 TEST(FolderTree, WalksUpToWhatExistsThenCreatesGoingDownAcceptingWhatAnotherProcessMade) {
@@ -98,9 +97,12 @@ TEST(FolderTree, WalksUpToWhatExistsThenCreatesGoingDownAcceptingWhatAnotherProc
         SCOPED_TRACE(c.situation);
         world = c.before;
 
-        const auto made = WorldHost().create_folder_tree(c.path);
+        const auto made = create_folder_tree(WorldFolders{}, c.path);
 
-        EXPECT_EQ(made ? "" : made.error().text, c.error);
+        const auto text = [](const FolderTreeFailure& failure) {
+            return failure.code ? system_error_text(*failure.code) : "failed to create whole tree";
+        };
+        EXPECT_EQ(made ? "" : text(made.error()), c.error);
         EXPECT_EQ(world.tried, c.tried);
     }
 }

@@ -8,41 +8,52 @@
 #include "swapping_host.h"
 #include "sys/path.h"
 
-// Another user swaps the destination for a symbolic link to a folder of their own at each of
-// register's steps (on Windows a junction serves as well). Wherever the swap falls, nothing runs
-// and no link is made where the other user's link leads.
+// Another user swaps the destination, or the folder above it, for a symbolic link to a folder of
+// their own at each of register's looks and steps (on Windows a junction serves as well).
+// Wherever the swap falls, register refuses, or registers in the folder that the path names by
+// then, as it would had the link been there from the start: nothing runs elsewhere, and no link
+// is made where register did not mean it.
 namespace quelp::commands {
 namespace {
 
 class HeldLink : public testing::SwapDuringRegister {
   protected:
-    // Moves the destination away and puts a symbolic link to `target` in its place; false where
-    // this system moves no held folder (Windows) or makes no symbolic link to a folder.
-    bool swap_for_link_to(const std::string& target) {
+    // Moves `folder` away and puts a symbolic link to `target` in its place; false where this
+    // system moves no held folder (Windows) or makes no symbolic link to a folder.
+    bool swap_for_link_to(const std::string& folder, const std::string& target) {
         std::error_code refused;
-        std::filesystem::rename(destination_, destination_ + "-moved", refused);
-        linked_ = !refused && testing::make_folder_link(target, destination_);
+        std::filesystem::rename(folder, folder + "-moved", refused);
+        linked_ = !refused && testing::make_folder_link(target, folder);
+        if (linked_) {
+            swapped_ = folder;
+        }
         return linked_;
     }
-    // Registers with `hook` swapping the destination for a link to the other folder the first
-    // time that it meets the destination's path.
-    testing::HandlerRun register_swapping_at(testing::Swap& hook) {
-        hook = [&](const std::string& path) {
-            if (path == destination_ && !linked_) {
-                swap_for_link_to(other_);
+    // Registers with `hook` swapping `folder` for a link to the other folder the first time that
+    // it meets a path that `names` names.
+    testing::HandlerRun register_swapping_at(testing::Swap& hook, const std::string& folder,
+                                             bool (*names)(const std::string&)) {
+        hook = [this, &folder, names](const std::string& path) {
+            if (names(path) && !linked_) {
+                swap_for_link_to(folder, other_);
             }
         };
         return register_now();
     }
 
+    std::string canonical(const std::string& folder) const {
+        return sys::system_host().canonical_path(folder).value();
+    }
+
     ~HeldLink() override {
         if (linked_) {
-            testing::remove_folder_link(destination_);
+            testing::remove_folder_link(swapped_);
         }
     }
 
     const std::string other_ = testing::make_unique_folder(folder_);
     bool linked_ = false;
+    std::string swapped_;
 };
 
 // The destination, with the new link in it, is moved away, and a symbolic link to the folder of
@@ -51,7 +62,7 @@ class HeldLink : public testing::SwapDuringRegister {
 // elsewhere at any moment.
 TEST_F(HeldLink, ADestinationSwappedForALinkToTheProgramsFolderIsRefusedAndNothingRuns) {
     host_.after_link_made = [&](const std::string&) {
-        swap_for_link_to(std::string(*sys::parent_folder(executable_)));
+        swap_for_link_to(destination_, std::string(*sys::parent_folder(executable_)));
     };
     const auto run = register_now();
     if (!linked_) {
@@ -63,43 +74,74 @@ TEST_F(HeldLink, ADestinationSwappedForALinkToTheProgramsFolderIsRefusedAndNothi
     EXPECT_EQ(host_.runs, std::vector<std::string>{});
 }
 
-TEST_F(HeldLink, ADestinationSwappedForALinkRightAfterItIsMadeIsRefusedBeforeAnyLink) {
-    const auto run = register_swapping_at(host_.after_folder_made);
-    if (!linked_) {
-        GTEST_SKIP() << "this system makes no symbolic link to a folder here";
-    }
-
-    expect_refused_before_any_link(run, changed(sys::system_host().canonical_path(other_).value()),
-                                   other_);
-}
-
-// A destination that exists already is swapped right after register first read where it leads.
-TEST_F(HeldLink, AFoundDestinationSwappedForALinkAfterItWasFirstReadIsRefusedBeforeAnyLink) {
-    std::filesystem::create_directory(destination_);
-    const auto run = register_swapping_at(host_.after_canonical_path);
-    if (!linked_) {
-        GTEST_SKIP() << "this system makes no symbolic link to a folder here";
-    }
-
-    expect_refused_before_any_link(run, changed(sys::system_host().canonical_path(other_).value()),
-                                   other_);
-}
-
-// Once register holds the destination, what it makes is made in that folder, wherever its name
-// now leads: Windows refuses the move (win32/held_link_test.cpp); POSIX allows it, and the link is
-// made in the folder that was held, under its new name, where it is not the link register meant.
-TEST_F(HeldLink, ADestinationMovedAwayOnceLocatedGetsTheLinkInTheHeldFolderAndNothingRuns) {
-    host_.after_folder_located = [&](const std::string&) { swap_for_link_to(other_); };
+// Looked for and not found, the destination is then made in the folder above, held: a link put
+// at its name meanwhile is followed there, and found to lead elsewhere.
+TEST_F(HeldLink, ALinkPutWhereTheMissingDestinationWasLookedForIsRefusedBeforeAnyLink) {
+    host_.after_missing = [&](const std::string& path) {
+        if (names_destination(path) && !linked_) {
+            linked_ = testing::make_folder_link(other_, destination_);
+            swapped_ = destination_;
+        }
+    };
     const auto run = register_now();
+    if (!linked_) {
+        GTEST_SKIP() << "this system makes no symbolic link to a folder here";
+    }
+
+    expect_refused_before_any_link(run, changed(canonical(other_)), other_);
+}
+
+// The folder above a missing destination is swapped once the destination was looked for and not
+// found, before register first opens that folder: to any program, the same as a link that was
+// there from the start. The distro goes where the path leads by then, and nowhere else.
+TEST_F(HeldLink, AFolderAboveSwappedBeforeItIsFirstOpenedLeadsTheRegistrationWhereThePathNames) {
+    const std::string above = join(folder_, "above");
+    std::filesystem::create_directory(above);
+    destination_ = join(above, "distro");
+    const auto run = register_swapping_at(host_.after_missing, above, names_destination);
+    if (!linked_) {
+        GTEST_SKIP() << "this system makes no symbolic link to a folder here";
+    }
+
+    EXPECT_EQ(run.error, "");
+    const std::string link =
+        join(join(canonical(other_), "distro"), std::string(sys::last_component(executable_)));
+    EXPECT_EQ(host_.runs, std::vector<std::string>{link});
+    EXPECT_FALSE(has_link(join(above + "-moved", "distro")));
+}
+
+TEST_F(HeldLink, ADestinationSwappedForALinkRightAfterItIsMadeIsRefusedBeforeAnyLink) {
+    const auto run = register_swapping_at(host_.after_folder_made, destination_, names_destination);
     if (!linked_) {
         GTEST_SKIP() << "this system moves no held folder, or makes no symbolic link to a folder";
     }
 
-    EXPECT_EQ(run.error, not_this_program());
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(host_.runs, std::vector<std::string>{});
-    EXPECT_FALSE(has_link(other_));
-    EXPECT_TRUE(has_link(destination_ + "-moved"));
+    expect_refused_before_any_link(run, changed(canonical(destination_ + "-moved")), other_);
+}
+
+// A destination that exists already is held at the first look; moved away after that, the folder
+// that register holds is elsewhere when it reads where it is again, right before the link.
+TEST_F(HeldLink, AFoundDestinationMovedAwayOnceLocatedIsRefusedBeforeAnyLink) {
+    std::filesystem::create_directory(destination_);
+    const auto run =
+        register_swapping_at(host_.after_folder_located, destination_, names_destination);
+    if (!linked_) {
+        GTEST_SKIP() << "this system moves no held folder, or makes no symbolic link to a folder";
+    }
+
+    expect_refused_before_any_link(run, changed(canonical(destination_ + "-moved")), other_);
+}
+
+// The same for a destination that register made: Windows refuses the move
+// (win32/held_link_test.cpp); POSIX allows it, and register finds it before it makes the link.
+TEST_F(HeldLink, AMadeDestinationMovedAwayOnceLocatedIsRefusedBeforeAnyLink) {
+    const auto run =
+        register_swapping_at(host_.after_folder_located, destination_, names_destination);
+    if (!linked_) {
+        GTEST_SKIP() << "this system moves no held folder, or makes no symbolic link to a folder";
+    }
+
+    expect_refused_before_any_link(run, changed(canonical(destination_ + "-moved")), other_);
 }
 
 }  // namespace

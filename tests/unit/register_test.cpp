@@ -27,27 +27,32 @@ const std::string source = "rootfs.tar.gz";
 const std::string destination = "distros/alpine";
 const std::string canonical_source = "C:/work/rootfs.tar.gz";
 // As register expects it once made: the working folder's canonical form with the names typed.
-const std::string canonical_destination =
-    sys::join_path(sys::join_path("C:/work", "distros"), "alpine");
+const std::string canonical_parent = sys::join_path("C:/work", "distros");
+const std::string canonical_destination = sys::join_path(canonical_parent, "alpine");
 const std::string executable = "C:/programs/quelp.exe";
 const std::string link = sys::join_path(canonical_destination, "quelp.exe");
 const Lines words = {"register", "Alpine", "-s", source, "--dest", destination};
 const std::string hand_off =
     "run " + link + " [register] [Alpine] [-s] [" + source + "] [--dest] [" + destination + "]";
 const Lines only_the_query = {"WslIsDistributionRegistered(\"Alpine\")"};
-// The destination held, then the link made, held and checked; their releases come after the copy
-// has ended.
-const std::string held_destination = "hold " + destination;
-const Lines made_and_held = {held_destination, "link " + executable + " " + link, "hold " + link,
-                             "check " + link, "locate " + link};
+// The working folder held at the first look, each missing folder made in the one above it (which
+// is let go once the one below holds), then the link made in the destination, held and checked;
+// their releases come after the copy has ended.
+const std::string held_start = "hold .";
+const std::string released_start = "release .";
+const Lines made_destination = {held_start, "mkdir " + canonical_parent, released_start,
+                                "mkdir " + canonical_destination, "release " + canonical_parent};
+const std::string held_destination = "hold " + canonical_destination;
+const std::string released_destination = "release " + canonical_destination;
+const Lines made_and_held = {"link " + executable + " " + link, "hold " + link, "check " + link,
+                             "locate " + link};
 const std::string released = "release " + link;
-const std::string released_destination = "release " + destination;
-// The destination held and let go again, with nothing done in it.
-const Lines only_held = {held_destination, released_destination};
-// The destination made, the folder above it first.
-const std::string made_parent = "mkdir distros";
-const std::string made_folder = "mkdir " + destination;
-const Lines made_destination = {made_parent, made_folder};
+// The destination found at the first look and let go again, with nothing done in it.
+const Lines only_held = {held_start, held_destination, released_start, released_destination};
+// The destination found and held, the start let go.
+const Lines found_destination = {held_start, held_destination, released_start};
+// The working folder looked at and let go again, with nothing made.
+const Lines only_looked = {held_start, released_start};
 constexpr std::uint32_t access_denied = 5;
 const std::string not_this_program =
     "\"" + link +
@@ -82,6 +87,8 @@ struct Case {
 };
 
 const sys::Fault denied{"GetFinalPathNameByHandleW", 5};
+const sys::HoldFailure sharing_violation{sys::HoldFailure::Kind::refused,
+                                         sys::Fault{"CreateFileW", 32}};
 
 const std::vector<Case> cases = {
     {"the name is already registered",
@@ -103,27 +110,49 @@ const std::vector<Case> cases = {
      [](FakeHost& host, testing::FakeWsl&) { host.folder_error = access_denied; },
      "Error: I cannot create \"distros/alpine\"\nError: " + sys::system_error_text(access_denied) +
          "\n",
-     1,
-     {}},
+     1, only_looked},
     {"the destination is a file",
-     [](FakeHost& host, testing::FakeWsl&) { host.objects[destination] = Kind::file; },
-     "\"distros/alpine\" is not a folder\n",
+     [](FakeHost& host, testing::FakeWsl&) { host.objects[canonical_destination] = Kind::file; },
+     "\"distros/alpine\" is not a folder\n", 1, only_looked},
+    {"a file is on the way",
+     [](FakeHost& host, testing::FakeWsl&) { host.objects[canonical_parent] = Kind::file; },
+     "Error: I cannot create \"distros/alpine\"\nError: " + sys::system_error_text(20) + "\n", 1,
+     only_looked},
+    {"the destination is there but cannot be held",
+     [](FakeHost& host, testing::FakeWsl&) {
+         host.objects[canonical_destination] = Kind::folder;
+         host.hold_folder_failures.emplace(canonical_destination, sharing_violation);
+     },
+     "I cannot open the folder \"" + sys::join_path("distros", "alpine") +
+         "\": " + sys::system_error_text(32) + "\n",
+     1, only_looked},
+    {"the working folder cannot be held",
+     [](FakeHost& host, testing::FakeWsl&) {
+         host.hold_folder_failures.emplace(".", sharing_violation);
+     },
+     "I cannot open the folder \".\": " + sys::system_error_text(32) + "\n",
      1,
      {}},
+    {"a folder made cannot be held",
+     [](FakeHost& host, testing::FakeWsl&) {
+         host.hold_folder_failures.emplace(canonical_parent, sharing_violation);
+         host.objects[canonical_parent] = Kind::folder;
+     },
+     "I cannot open the folder \"distros\": " + sys::system_error_text(32) + "\n", 1, only_looked},
     {"the link path is taken",
      [](FakeHost& host, testing::FakeWsl&) {
-         host.objects[destination] = Kind::folder;
+         host.objects[canonical_destination] = Kind::folder;
          host.objects[link] = Kind::file;
      },
      "\"" + link + "\" already exists. Please remove it first\n", 1, only_held},
     {"the link cannot be made",
      [](FakeHost& host, testing::FakeWsl&) { host.hard_link_error = "Not same device"; },
      "I cannot create a hard link to \"" + canonical_destination + "\"\nError: Not same device\n",
-     1, concat({made_destination, only_held})},
+     1, concat({made_destination, {released_destination}})},
     {"the archive has no canonical form",
      [](FakeHost& host, testing::FakeWsl&) { host.path_faults.emplace(source, denied); },
      "Error: internal fault: GetFinalPathNameByHandleW: " + sys::system_error_text(5) + "\n", 1,
-     made_destination},
+     concat({made_destination, {released_destination}})},
     {"the executable's path cannot be read",
      [](FakeHost& host, testing::FakeWsl&) {
          host.executable_fault = sys::Fault{"GetModuleFileNameW", 0};
@@ -142,21 +171,20 @@ const std::vector<Case> cases = {
          host.hold_fault = sys::Fault{"CreateFileW", 32};
      },
      "Error: internal fault: CreateFileW: " + sys::system_error_text(32) + "\n", 1,
-     Lines{made_parent, made_folder, held_destination, "link " + executable + " " + link,
-           released_destination}},
+     concat({made_destination, {"link " + executable + " " + link, released_destination}})},
     {"another file took the place of the link",
      [](FakeHost& host, testing::FakeWsl&) { host.held_file_is_another = true; }, not_this_program,
      1,
      concat({made_destination,
-             {held_destination, "link " + executable + " " + link, "hold " + link, "check " + link,
-              released, released_destination}})},
+             {"link " + executable + " " + link, "hold " + link, "check " + link, released,
+              released_destination}})},
     {"the held link's identity cannot be read",
      [](FakeHost& host, testing::FakeWsl&) { host.unknown_identity = sys::UnknownIdentity{1}; },
      "I cannot tell whether \"" + link + "\" is this program: " + sys::system_error_text(1) + "\n",
      1,
      concat({made_destination,
-             {held_destination, "link " + executable + " " + link, "hold " + link, "check " + link,
-              released, released_destination}})},
+             {"link " + executable + " " + link, "hold " + link, "check " + link, released,
+              released_destination}})},
     {"the held link's identity tells no file apart",
      [](FakeHost& host, testing::FakeWsl&) {
          host.unknown_identity = sys::UnknownIdentity{std::nullopt};
@@ -166,13 +194,15 @@ const std::vector<Case> cases = {
          "files\n",
      1,
      concat({made_destination,
-             {held_destination, "link " + executable + " " + link, "hold " + link, "check " + link,
-              released, released_destination}})},
+             {"link " + executable + " " + link, "hold " + link, "check " + link, released,
+              released_destination}})},
     {"the destination leads elsewhere once made",
-     [](FakeHost& host, testing::FakeWsl&) { host.canonical[destination] = "C:/elsewhere/alpine"; },
+     [](FakeHost& host, testing::FakeWsl&) {
+         host.canonical[canonical_destination] = "C:/elsewhere/alpine";
+     },
      "\"distros/alpine\" changed while I was using it: it now leads to \"C:/elsewhere/alpine\", "
      "so nothing was registered\n",
-     1, concat({made_destination, only_held})},
+     1, concat({made_destination, {released_destination}})},
     {"the link's path leads elsewhere: a folder on the way was swapped for a junction",
      [](FakeHost& host, testing::FakeWsl&) { host.canonical[link] = "C:/programs/quelp.exe"; },
      not_this_program, 1,
@@ -193,11 +223,10 @@ const std::vector<Case> cases = {
      },
      "Error: the working folder for the copy in \"distros/alpine\" is 300 characters long and "
      "has no short form that fits; Windows allows 258\n",
-     1,
-     {}},
+     1, only_looked},
     {"the working folder is too long for a copy that is not needed",
      [](FakeHost& host, testing::FakeWsl&) {
-         host.objects[destination] = Kind::folder;
+         host.objects[canonical_destination] = Kind::folder;
          host.executable = link;
          host.working_folder_for_child = std::unexpected(sys::WorkingFolderTooLong{300, 258});
      },
@@ -220,13 +249,13 @@ const std::vector<Case> cases = {
      concat({made_destination, made_and_held, {hand_off, released, released_destination}})},
     {"the copy fails: its exit code is the run's",
      [](FakeHost& host, testing::FakeWsl&) {
-         host.objects[destination] = Kind::folder;
+         host.objects[canonical_destination] = Kind::folder;
          host.exit_code = 3;
      },
-     "", 3, concat({made_and_held, {hand_off, released, released_destination}})},
+     "", 3, concat({found_destination, made_and_held, {hand_off, released, released_destination}})},
     {"the program runs from the destination",
      [](FakeHost& host, testing::FakeWsl&) {
-         host.objects[destination] = Kind::folder;
+         host.objects[canonical_destination] = Kind::folder;
          host.executable = link;
      },
      "", 0, only_held,
@@ -234,7 +263,7 @@ const std::vector<Case> cases = {
            "WslRegisterDistribution(\"Alpine\", \"" + canonical_source + "\")"}},
     {"WSL refuses the registration",
      [](FakeHost& host, testing::FakeWsl& wsl) {
-         host.objects[destination] = Kind::folder;
+         host.objects[canonical_destination] = Kind::folder;
          host.executable = link;
          wsl.hresults["WslRegisterDistribution"] = static_cast<std::int32_t>(0x8004030B);
      },
@@ -309,13 +338,13 @@ TEST_F(Register, RefusesACommandLineForTheCopyLongerThanWindowsAllowsBeforeMakin
         if (name_length == longest_name) {
             EXPECT_EQ(run.error, "");
             EXPECT_EQ(run.status, 0);
-            EXPECT_EQ(host.log.size(), 10u);
+            EXPECT_EQ(host.log.size(), 12u);
         } else {
             EXPECT_EQ(run.error,
                       "Error: the command line for the copy in \"distros/alpine\" would be 32767 "
                       "characters long; Windows allows 32766\n");
             EXPECT_EQ(run.status, 1);
-            EXPECT_EQ(host.log, Lines{});
+            EXPECT_EQ(host.log, only_looked);
         }
     }
 }
@@ -341,13 +370,13 @@ TEST_F(Register, RefusesALinkPathLongerThanWindowsStartsAProgramFromBeforeMaking
         if (link_length == 259) {
             EXPECT_EQ(run.error, "");
             EXPECT_EQ(run.status, 0);
-            EXPECT_EQ(host.log.front(), "mkdir " + long_destination);
+            EXPECT_EQ(host.log.at(1), "mkdir " + sys::join_path("C:/work", long_destination));
         } else {
             EXPECT_EQ(run.error, "Error: the copy in \"" + long_destination +
                                      "\" would start from a path of 260 characters; Windows "
                                      "starts no program from a path longer than 259\n");
             EXPECT_EQ(run.status, 1);
-            EXPECT_EQ(host.log, Lines{});
+            EXPECT_EQ(host.log, only_looked);
         }
     }
 }

@@ -23,71 +23,73 @@ namespace quelp::testing {
 
 using Swap = std::function<void(const std::string& path)>;
 
-// A held folder that calls `swap` with the path it was held by right after where it is was read.
+// A held folder that calls its host's swaps with the path it was held by: right after where it
+// is was read, and right after a folder was made in it.
 class SwappingHeldFolder final : public sys::HeldFolder {
   public:
-    SwappingHeldFolder(std::unique_ptr<sys::HeldFolder> held, const Swap& swap, std::string path)
-        : held_(std::move(held)), swap_(swap), path_(std::move(path)) {}
+    SwappingHeldFolder(std::unique_ptr<sys::HeldFolder> held, const Swap& located, const Swap& made,
+                       std::string path)
+        : held_(std::move(held)), located_(located), made_(made), path_(std::move(path)) {}
 
     std::expected<std::string, sys::Fault> final_path() const override {
         auto found = held_->final_path();
         if (found) {
-            swap_(path_);
+            located_(path_);
         }
         return found;
     }
     std::string path_of(std::string_view name) const override { return held_->path_of(name); }
+    sys::HeldFolderOrFailure make_folder(std::string_view name) const override {
+        auto made = held_->make_folder(name);
+        if (!made) {
+            return made;
+        }
+        const std::string path = path_of(name);
+        made_(path);
+        return std::make_unique<SwappingHeldFolder>(std::move(*made), located_, made_, path);
+    }
 
   private:
     std::unique_ptr<sys::HeldFolder> held_;
-    const Swap& swap_;
+    const Swap& located_;
+    const Swap& made_;
     std::string path_;
 };
 
 class SwappingHost final : public sys::SystemHost {
   public:
-    // Right after a folder was made; right after a path's canonical form was read; right after
-    // where a held folder is was read; right after the hard link was made.
+    // Right after a hold found nothing at a path; right after a folder was made (and held);
+    // right after where a held folder is was read; right after the hard link was made.
+    Swap after_missing = [](const std::string&) {};
     Swap after_folder_made = [](const std::string&) {};
-    Swap after_canonical_path = [](const std::string&) {};
     Swap after_folder_located = [](const std::string&) {};
     Swap after_link_made = [](const std::string&) {};
     // The programs that would have been run.
     mutable std::vector<std::string> runs;
 
-    std::expected<void, sys::CreateFolderFailure> create_folder(
-        const std::string& path) const override {
-        return after(SystemHost::create_folder(path), after_folder_made, path);
-    }
-    std::expected<std::string, sys::Fault> canonical_path(const std::string& path) const override {
-        return after(SystemHost::canonical_path(path), after_canonical_path, path);
-    }
-    std::expected<std::unique_ptr<sys::HeldFolder>, sys::Fault> hold_folder(
-        const std::string& path) const override {
+    sys::HeldFolderOrFailure hold_folder(const std::string& path) const override {
         auto held = SystemHost::hold_folder(path);
         if (!held) {
+            if (held.error().kind == sys::HoldFailure::Kind::missing) {
+                after_missing(path);
+            }
             return held;
         }
-        return std::make_unique<SwappingHeldFolder>(std::move(*held), after_folder_located, path);
+        return std::make_unique<SwappingHeldFolder>(std::move(*held), after_folder_located,
+                                                    after_folder_made, path);
     }
     std::expected<void, Error> create_hard_link(const std::string& existing,
                                                 const std::string& link) const override {
-        return after(SystemHost::create_hard_link(existing, link), after_link_made, link);
+        auto made = SystemHost::create_hard_link(existing, link);
+        if (made) {
+            after_link_made(link);
+        }
+        return made;
     }
     std::expected<std::uint32_t, sys::Fault> run_program(
         const sys::HeldFile& /*program*/, const sys::ProgramStart& start) const override {
         runs.push_back(start.path());
         return 0;
-    }
-
-  private:
-    // `done`, once `swap` has changed the world where it succeeded.
-    template <typename Result>
-    static Result after(Result done, const Swap& swap, const std::string& path) {
-        if (done) {
-            swap(path);
-        }
-        return done;
     }
 };
 
@@ -151,9 +153,14 @@ class SwapDuringRegister : public FakeWslTest {
         return sys::join_path(folder, name);
     }
 
+    // True for a path by which register reaches the destination, whatever folder it starts from.
+    static bool names_destination(const std::string& path) {
+        return sys::last_component(path) == "distro";
+    }
+
     const std::string executable_ = sys::system_host().executable_path().value();
     const std::string folder_ = make_unique_folder(std::string(*sys::parent_folder(executable_)));
-    const std::string destination_ = join(folder_, "distro");
+    std::string destination_ = join(folder_, "distro");
     SwappingHost host_;
 };
 

@@ -26,8 +26,29 @@ std::string descriptor_path(int descriptor) {
     return "/proc/self/fd/" + std::to_string(descriptor);
 }
 
+HoldFailure hold_failure(HoldFailure::Kind kind, const char* operation, int code) {
+    return HoldFailure{kind, Fault{operation, static_cast<std::uint32_t>(code)}};
+}
+
+HeldFolderOrFailure held_folder_of(UniqueDescriptor descriptor);
+
+// The folder `name` in `folder` (AT_FDCWD: the working folder), links followed. Opened for its
+// path alone, which opens any kind of file without touching it: the kind is read from the open
+// file.
+HeldFolderOrFailure open_folder_at(int folder, const std::string& name) {
+    UniqueDescriptor descriptor(::openat(folder, name.c_str(), O_PATH | O_CLOEXEC));
+    if (!descriptor.is_open()) {
+        const int code = errno;
+        const bool names_nothing = code == ENOENT || code == ENOTDIR;
+        return std::unexpected(
+            hold_failure(names_nothing ? HoldFailure::Kind::missing : HoldFailure::Kind::refused,
+                         "openat", code));
+    }
+    return held_folder_of(std::move(descriptor));
+}
+
 // POSIX pins no name of an open folder: what is made in it is made through the open folder
-// itself, which the system names in /proc/self/fd.
+// itself, relative to its descriptor or by the path that the system gives it in /proc/self/fd.
 class HeldDirectory final : public HeldFolder {
   public:
     explicit HeldDirectory(UniqueDescriptor descriptor) : descriptor_(std::move(descriptor)) {}
@@ -40,9 +61,33 @@ class HeldDirectory final : public HeldFolder {
         return descriptor_path(descriptor_.get()) + "/" + std::string(name);
     }
 
+    HeldFolderOrFailure make_folder(std::string_view name) const override {
+        const std::string made(name);
+        const bool existed = ::mkdirat(descriptor_.get(), made.c_str(), 0777) != 0;
+        if (existed && errno != EEXIST) {
+            return std::unexpected(hold_failure(HoldFailure::Kind::not_made, "mkdirat", errno));
+        }
+        auto held = open_folder_at(descriptor_.get(), made);
+        if (!held && names_no_folder(held.error(), existed)) {
+            return std::unexpected(hold_failure(HoldFailure::Kind::not_made, "mkdirat", EEXIST));
+        }
+        return held;
+    }
+
   private:
     UniqueDescriptor descriptor_;
 };
+
+HeldFolderOrFailure held_folder_of(UniqueDescriptor descriptor) {
+    struct stat status {};
+    if (::fstat(descriptor.get(), &status) != 0) {
+        return std::unexpected(hold_failure(HoldFailure::Kind::fault, "fstat", errno));
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        return std::unexpected(hold_failure(HoldFailure::Kind::not_a_folder, "openat", ENOTDIR));
+    }
+    return std::make_unique<HeldDirectory>(std::move(descriptor));
+}
 
 }  // namespace
 
@@ -79,19 +124,6 @@ bool SystemHost::is_regular_file(const std::string& path) const {
     return stat_following_links(path, status) && S_ISREG(status.st_mode);
 }
 
-bool SystemHost::is_folder(const std::string& path) const {
-    struct stat status {};
-    return stat_following_links(path, status) && S_ISDIR(status.st_mode);
-}
-
-std::expected<void, CreateFolderFailure> SystemHost::create_folder(const std::string& path) const {
-    if (::mkdir(path.c_str(), 0777) == 0) {
-        return {};
-    }
-    const int code = errno;
-    return std::unexpected(CreateFolderFailure{static_cast<std::uint32_t>(code), code == ENOENT});
-}
-
 std::expected<std::string, Fault> SystemHost::canonical_path(const std::string& path) const {
     const std::unique_ptr<char, decltype(&::free)> resolved(::realpath(path.c_str(), nullptr),
                                                             &::free);
@@ -122,13 +154,8 @@ std::expected<std::unique_ptr<HeldFile>, Fault> SystemHost::hold_file(
     return std::make_unique<HeldDescriptor>(*this, std::move(descriptor));
 }
 
-std::expected<std::unique_ptr<HeldFolder>, Fault> SystemHost::hold_folder(
-    const std::string& path) const {
-    UniqueDescriptor descriptor(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!descriptor.is_open()) {
-        return std::unexpected(Fault{"open", static_cast<std::uint32_t>(errno)});
-    }
-    return std::make_unique<HeldDirectory>(std::move(descriptor));
+HeldFolderOrFailure SystemHost::hold_folder(const std::string& path) const {
+    return open_folder_at(AT_FDCWD, path);
 }
 
 }  // namespace quelp::sys

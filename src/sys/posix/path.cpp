@@ -60,12 +60,42 @@ std::string join_path(std::string_view folder, std::string_view name) {
     return joined;
 }
 
-std::string path_once_made(std::string_view canonical, std::string_view path,
-                           std::size_t existing) {
-    std::string made(canonical);
-    for (const std::string_view name : names(path.substr(existing))) {
-        if (name != "..") {
-            made = join_path(made, name);
+std::optional<ResolvedPath> resolve_path(std::string_view path) {
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    ResolvedPath resolved{.start = path.starts_with('/') ? "/" : ".", .names = {}};
+    for (const std::string_view name : names(path)) {
+        resolved.names.push_back(PathName{std::string(name), std::string(name)});
+    }
+    return resolved;
+}
+
+std::string names_within(const ResolvedPath& path, std::size_t count) {
+    std::string within;
+    for (std::size_t i = 0; i < count; ++i) {
+        within = join_path(within, path.names[i].resolved);
+    }
+    return within;
+}
+
+std::string typed_within(const ResolvedPath& path, std::size_t count) {
+    std::string within = path.start == "." && count > 0 ? "" : path.start;
+    for (std::size_t i = 0; i < count; ++i) {
+        within = join_path(within, path.names[i].typed);
+    }
+    return within;
+}
+
+NameChange name_change(std::string_view /*name*/) {
+    return NameChange::none;
+}
+
+std::string path_once_made(std::string_view folder, std::span<const PathName> names) {
+    std::string made(folder);
+    for (const PathName& name : names) {
+        if (name.resolved != "..") {
+            made = join_path(made, name.resolved);
         } else if (const auto parent = parent_folder(made)) {
             made = std::string(*parent);
         }

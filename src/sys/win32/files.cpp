@@ -91,11 +91,19 @@ std::expected<std::string, Fault> final_path_of(HANDLE file, const std::string& 
         return ::GetFinalPathNameByHandleW(file, buffer, size, 0);
     });
     if (!final_path) {
-        // On a volume that cannot name itself, the full path as opened, its links left as they
-        // are: the system cannot say where they lead there.
-        final_path = final_path_fallback(::GetLastError()) == FinalPathFallback::from_parts
-                         ? final_path_from_parts(file, path)
-                         : full_path_as(path, extended_length_path);
+        const DWORD code = ::GetLastError();
+        switch (final_path_fallback(code)) {
+            case FinalPathFallback::from_parts:
+                final_path = final_path_from_parts(file, path);
+                break;
+            // On a volume that cannot name itself, the full path as opened, its links left as
+            // they are: the system cannot say where they lead there.
+            case FinalPathFallback::full_path:
+                final_path = full_path_as(path, extended_length_path);
+                break;
+            case FinalPathFallback::none:
+                return std::unexpected(Fault{"GetFinalPathNameByHandleW", code});
+        }
     }
     if (!final_path) {
         return std::unexpected(Fault{"GetFinalPathNameByHandleW", ::GetLastError()});
@@ -153,23 +161,84 @@ class HeldHandle final : public HeldFile {
     std::string path_;
 };
 
+// Opening a path that names nothing, that has a file on its way, or a name that the file system
+// cannot hold (Wine refuses a verbatim name that ends in a blank so): no folder is there.
+bool names_nothing(DWORD code) {
+    return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ||
+           code == ERROR_INVALID_NAME;
+}
+
+HoldFailure hold_failure(HoldFailure::Kind kind, const char* operation, DWORD code) {
+    return HoldFailure{kind, Fault{operation, code}};
+}
+
+HeldFolderOrFailure hold_folder_at(const std::string& path);
+
 // Windows pins the names of a held folder: the final path read when it was held stays its path,
-// and what is made by that path is made in it.
+// and what is made by that path is made in it. It is read again when asked, so that a rename
+// that the system let through (Wine allows one from outside) shows.
 class HeldDirectory final : public HeldFolder {
   public:
-    HeldDirectory(UniqueHandle folder, std::string final_path)
-        : folder_(std::move(folder)), final_path_(std::move(final_path)) {}
+    HeldDirectory(UniqueHandle folder, std::string held_at)
+        : folder_(std::move(folder)), held_at_(std::move(held_at)) {}
 
-    std::expected<std::string, Fault> final_path() const override { return final_path_; }
+    std::expected<std::string, Fault> final_path() const override {
+        return final_path_of(folder_.get(), held_at_);
+    }
 
-    std::string path_of(std::string_view name) const override {
-        return join_path(final_path_, name);
+    std::string path_of(std::string_view name) const override { return join_path(held_at_, name); }
+
+    // Made by its full path in the extended-length form, which the system takes as it is.
+    HeldFolderOrFailure make_folder(std::string_view name) const override {
+        const std::string path = path_of(name);
+        const bool existed = !::CreateDirectoryW(to_file_function_path(path).c_str(), nullptr);
+        if (const DWORD code = ::GetLastError(); existed && code != ERROR_ALREADY_EXISTS) {
+            return std::unexpected(
+                hold_failure(HoldFailure::Kind::not_made, "CreateDirectoryW", code));
+        }
+        auto held = hold_folder_at(path);
+        if (!held && names_no_folder(held.error(), existed)) {
+            return std::unexpected(hold_failure(HoldFailure::Kind::not_made, "CreateDirectoryW",
+                                                ERROR_ALREADY_EXISTS));
+        }
+        return held;
     }
 
   private:
     UniqueHandle folder_;
-    std::string final_path_;
+    std::string held_at_;
 };
+
+// Without delete sharing, the folder cannot be renamed or deleted while it is held, and Windows
+// renames no folder above an open one. Listing rights are what make the sharing count; they
+// open a file too, so the kind is read from the handle.
+HeldFolderOrFailure hold_folder_at(const std::string& path) {
+    UniqueHandle folder =
+        owned_file(::CreateFileW(to_file_function_path(path).c_str(), FILE_LIST_DIRECTORY,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (folder == nullptr) {
+        const DWORD code = ::GetLastError();
+        return std::unexpected(hold_failure(
+            names_nothing(code) ? HoldFailure::Kind::missing : HoldFailure::Kind::refused,
+            "CreateFileW", code));
+    }
+    const auto information = information_of(folder.get());
+    if (!information) {
+        return std::unexpected(
+            hold_failure(HoldFailure::Kind::fault, "GetFileInformationByHandle", ::GetLastError()));
+    }
+    if (file_kind(information->dwFileAttributes) != FileKind::folder) {
+        return std::unexpected(
+            hold_failure(HoldFailure::Kind::not_a_folder, "CreateFileW", ERROR_DIRECTORY));
+    }
+    auto final_path = final_path_of(folder.get(), path);
+    if (!final_path) {
+        return std::unexpected(
+            HoldFailure{HoldFailure::Kind::fault, std::move(final_path.error())});
+    }
+    return std::make_unique<HeldDirectory>(std::move(folder), std::move(*final_path));
+}
 
 }  // namespace
 
@@ -179,20 +248,6 @@ bool SystemHost::exists(const std::string& path) const {
 
 bool SystemHost::is_regular_file(const std::string& path) const {
     return is_of_kind(path, FileKind::regular_file);
-}
-
-bool SystemHost::is_folder(const std::string& path) const {
-    return is_of_kind(path, FileKind::folder);
-}
-
-std::expected<void, CreateFolderFailure> SystemHost::create_folder(const std::string& path) const {
-    if (::CreateDirectoryW(to_file_function_path(path).c_str(), nullptr)) {
-        return {};
-    }
-    const DWORD code = ::GetLastError();
-    // A missing drive or folder above reads as "file not found" on some systems.
-    const bool parent_missing = code == ERROR_PATH_NOT_FOUND || code == ERROR_FILE_NOT_FOUND;
-    return std::unexpected(CreateFolderFailure{code, parent_missing});
 }
 
 std::expected<std::string, Fault> SystemHost::canonical_path(const std::string& path) const {
@@ -236,22 +291,8 @@ std::expected<std::unique_ptr<HeldFile>, Fault> SystemHost::hold_file(
     return std::make_unique<HeldHandle>(*this, std::move(file), path);
 }
 
-std::expected<std::unique_ptr<HeldFolder>, Fault> SystemHost::hold_folder(
-    const std::string& path) const {
-    // Without delete sharing, the folder cannot be renamed or deleted while it is held, and
-    // Windows renames no folder above an open one.
-    UniqueHandle folder =
-        owned_file(::CreateFileW(to_file_function_path(path).c_str(), FILE_LIST_DIRECTORY,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (folder == nullptr) {
-        return std::unexpected(Fault{"CreateFileW", ::GetLastError()});
-    }
-    auto final_path = final_path_of(folder.get(), path);
-    if (!final_path) {
-        return std::unexpected(std::move(final_path.error()));
-    }
-    return std::make_unique<HeldDirectory>(std::move(folder), std::move(*final_path));
+HeldFolderOrFailure SystemHost::hold_folder(const std::string& path) const {
+    return hold_folder_at(path);
 }
 
 }  // namespace quelp::sys

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <expected>
 #include <fstream>
 #include <string>
 
@@ -15,23 +14,25 @@ namespace {
 
 const Host& host = system_host();
 
-// A file on the way is no missing folder: the walk stops there with the system's own reason,
-// rather than climbing to the file and reporting that it exists.
-TEST(PosixFiles, FolderTreeThroughAFileFailsAsNotADirectory) {
+// A file at the path is no folder: the system's reason for it is that of a folder asked for.
+TEST(PosixFiles, AFileHeldAsAFolderIsNotADirectory) {
     const std::string file = join_path(testing::make_temporary_folder(), "afile");
     std::ofstream(file) << "x";
-    const auto made = host.create_folder_tree(join_path(file, "sub"));
-    ASSERT_FALSE(made.has_value());
-    EXPECT_EQ(made.error().text, "Not a directory (os error 20)");
+    const auto held = host.hold_folder(file);
+    ASSERT_FALSE(held.has_value());
+    EXPECT_EQ(held.error().kind, HoldFailure::Kind::not_a_folder);
+    EXPECT_EQ(held.error().fault.code, 20u);
 }
 
-// A destination thousands of levels deep is made level by level without a stack frame for each:
-// on a thread with a small stack, a walk that recursed once per level would overflow it.
-TEST(PosixFiles, FolderTreeThousandsOfLevelsDeepNeedsNoDeepStack) {
+// A destination thousands of levels deep is made one level at a time, each folder in the one held
+// above it: no path that the system resolves is longer than a name, and no stack frame is kept
+// for each level (on a thread with a small stack, a walk that recursed once per level would
+// overflow it).
+TEST(PosixFiles, AFolderThousandsOfLevelsDeepIsMadeWithoutADeepStack) {
     constexpr std::size_t levels = 2000;  // "d/" each: within the system's 4096 bytes of a path
     struct Walk {
         std::string path;
-        std::expected<void, Error> made = {};
+        bool made = false;
     };
     Walk walk{testing::make_temporary_folder()};
     for (std::size_t level = 0; level < levels; ++level) {
@@ -43,14 +44,14 @@ TEST(PosixFiles, FolderTreeThousandsOfLevelsDeepNeedsNoDeepStack) {
     pthread_t thread;
     const auto run = [](void* argument) -> void* {
         auto& w = *static_cast<Walk*>(argument);
-        w.made = host.create_folder_tree(w.path);
+        w.made = testing::make_folders(w.path);
         return nullptr;
     };
     ASSERT_EQ(::pthread_create(&thread, &attributes, run, &walk), 0);
     ASSERT_EQ(::pthread_join(thread, nullptr), 0);
     ::pthread_attr_destroy(&attributes);
-    ASSERT_TRUE(walk.made.has_value()) << walk.made.error().text;
-    EXPECT_TRUE(host.is_folder(walk.path));
+    ASSERT_TRUE(walk.made);
+    EXPECT_TRUE(host.hold_folder(walk.path).has_value());
 }
 
 }  // namespace

@@ -22,10 +22,10 @@ TEST(Win32Files, CanonicalPathIsInTheExtendedLengthForm) {
     EXPECT_TRUE(canonical->starts_with("\\\\?\\")) << *canonical;
 }
 
-TEST(Win32Files, FolderTreeOnADriveThatDoesNotExistCannotBeCreatedWhole) {
-    const auto created = host.create_folder_tree("Q:\\quelp\\distros");
-    ASSERT_FALSE(created.has_value());
-    EXPECT_EQ(created.error().text, "failed to create whole tree");
+TEST(Win32Files, ADriveThatDoesNotExistHoldsNothing) {
+    const auto held = host.hold_folder("Q:\\");
+    ASSERT_FALSE(held.has_value());
+    EXPECT_EQ(held.error().kind, HoldFailure::Kind::missing);
 }
 
 // While the link is held, no other file can take its name: renaming or deleting it fails.
@@ -54,7 +54,7 @@ TEST(Win32Files, NoFolderAboveAHeldFileCanBeRenamedUntilItIsReleased) {
     }
     const std::string above = join_path(testing::make_temporary_folder(), "above");
     const std::string holding = join_path(above, "holding");
-    ASSERT_TRUE(host.create_folder_tree(holding).has_value());
+    ASSERT_TRUE(testing::make_folders(holding));
     std::ofstream(join_path(holding, "held")) << "x";
     auto held = host.hold_file(join_path(holding, "held"));
     ASSERT_TRUE(held.has_value()) << held.error().operation;
@@ -64,6 +64,29 @@ TEST(Win32Files, NoFolderAboveAHeldFileCanBeRenamedUntilItIsReleased) {
 
     for (const std::string& folder : {holding, above}) {
         EXPECT_FALSE(rename(folder)) << folder;
+    }
+    held->reset();
+    EXPECT_TRUE(rename(holding)) << ::GetLastError();
+    EXPECT_TRUE(rename(above)) << ::GetLastError();
+}
+
+// While a folder is held, it cannot be renamed (its hold shares no delete access), nor, on
+// Windows, can a folder above it: the path it was held by keeps naming it. (Wine enforces the
+// first, not the second.)
+TEST(Win32Files, AHeldFolderAndTheFolderAboveItCannotBeRenamedUntilItIsReleased) {
+    const std::string above = join_path(testing::make_temporary_folder(), "above");
+    const std::string holding = join_path(above, "holding");
+    ASSERT_TRUE(testing::make_folders(holding));
+    auto held = host.hold_folder(holding);
+    ASSERT_TRUE(held.has_value()) << held.error().fault.operation;
+    const auto rename = [](const std::string& folder) {
+        return ::MoveFileExW(to_wide(folder).c_str(), to_wide(folder + "-moved").c_str(), 0) != 0;
+    };
+
+    EXPECT_FALSE(rename(holding));
+    EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    if (!testing::runs_under_wine()) {
+        EXPECT_FALSE(rename(above));
     }
     held->reset();
     EXPECT_TRUE(rename(holding)) << ::GetLastError();

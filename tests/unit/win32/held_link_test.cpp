@@ -26,25 +26,19 @@ std::string in_capitals(std::string_view name) {
 
 class HeldLinkInOtherLetters : public testing::SwapDuringRegister {
   protected:
-    // Moves the destination away and makes a folder of its name in capitals in its place.
-    void swap_for_folder_in_capitals() {
-        fs::rename(destination_, destination_ + "-moved");
-        fs::create_directory(capitals_);
-    }
-
     // What the destination's canonical form becomes then.
     std::string canonical_in_capitals() const {
         return join(sys::system_host().canonical_path(folder_).value(), "DISTRO");
     }
 
-    // Registers with `hook` putting the folder in capitals in place of the destination the first
-    // time that it meets the destination's path: refused before any link.
-    void expect_a_swap_at_refused(testing::Swap& hook) {
-        bool swapped = false;
-        hook = [&](const std::string& path) {
-            if (path == destination_ && !swapped) {
-                swapped = true;
-                swap_for_folder_in_capitals();
+    // Registers with a folder in capitals made where the missing destination was looked for and
+    // not found: refused before any link.
+    void expect_a_folder_made_first_refused() {
+        bool made = false;
+        host_.after_missing = [&](const std::string& path) {
+            if (names_destination(path) && !made) {
+                made = true;
+                fs::create_directory(capitals_);
             }
         };
         const auto run = register_now();
@@ -70,14 +64,14 @@ class HeldLinkInOtherLetters : public testing::SwapDuringRegister {
     const std::string capitals_ = join(folder_, in_capitals("distro"));
 };
 
-TEST_F(HeldLinkInOtherLetters,
-       AFolderPutInPlaceOfTheDestinationRightAfterItIsMadeIsRefusedBeforeAnyLink) {
-    expect_a_swap_at_refused(host_.after_folder_made);
+TEST_F(HeldLinkInOtherLetters, AFolderMadeWhereTheMissingDestinationWasLookedForIsRefused) {
+    expect_a_folder_made_first_refused();
 }
 
-TEST_F(HeldLinkInOtherLetters, AFoundDestinationReplacedAfterItWasFirstReadIsRefusedBeforeAnyLink) {
+// A destination that exists is held at the first look: it cannot be moved from then on.
+TEST_F(HeldLinkInOtherLetters, AFoundDestinationCannotBeMovedOnceHeldAtTheFirstLook) {
     fs::create_directory(destination_);
-    expect_a_swap_at_refused(host_.after_canonical_path);
+    expect_the_move_refused(host_.after_folder_located);
 }
 
 // Once register holds the destination, from where it reads where the destination is until the

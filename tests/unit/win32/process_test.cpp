@@ -45,7 +45,7 @@ TEST(Win32Process, FromAWorkingFolderTooDeepToStartInTheChildStartsInItsShortFor
     for (char name = 'a'; name < 'k'; ++name) {
         deep = join_path(deep, std::string(30, name));
     }
-    ASSERT_TRUE(host.create_folder_tree(deep).has_value());
+    ASSERT_TRUE(testing::make_folders(deep));
     const std::string canonical = host.canonical_path(deep).value();
     if (const std::string why = why_no_short_form_of_a_deep_folder(canonical); !why.empty()) {
         GTEST_SKIP() << why;

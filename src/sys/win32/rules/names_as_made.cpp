@@ -1,5 +1,6 @@
 #include "sys/win32/rules/names_as_made.h"
 
+#include <string>
 #include <vector>
 
 #include "sys/win32/rules/path_components.h"
@@ -7,41 +8,22 @@
 namespace quelp::sys::win32 {
 namespace {
 
-bool is_separator(char c, bool verbatim) {
-    return c == '\\' || (!verbatim && c == '/');
-}
-
-std::vector<std::string_view> split_names(std::string_view names, bool verbatim) {
-    std::vector<std::string_view> result;
-    while (!names.empty()) {
-        std::size_t end = 0;
-        while (end < names.size() && !is_separator(names[end], verbatim)) {
-            ++end;
-        }
-        if (end > 0) {
-            result.push_back(names.substr(0, end));
-        }
-        names.remove_prefix(end < names.size() ? end + 1 : end);
-    }
-    return result;
-}
-
 std::string_view without_trailing(std::string_view name, std::string_view characters) {
     const std::size_t end = name.find_last_not_of(characters);
     return end == std::string_view::npos ? std::string_view{} : name.substr(0, end + 1);
 }
 
-// The names without . and ..: each .. takes out the name before it or, where there is none, the
-// last name of `base`.
+// The names without . and ..: each .. takes out the name before it or, where there is none and
+// the path is relative, climbs above its working folder: `climbs` counts those.
 std::vector<std::string_view> without_dot_names(const std::vector<std::string_view>& names,
-                                                std::string& base) {
+                                                bool relative, std::size_t& climbs) {
     std::vector<std::string_view> kept;
     for (const std::string_view name : names) {
         if (name == "..") {
             if (!kept.empty()) {
                 kept.pop_back();
-            } else if (const auto parent = parent_folder(base)) {
-                base = std::string(*parent);
+            } else if (relative) {
+                ++climbs;
             }
         } else if (name != ".") {
             kept.push_back(name);
@@ -50,35 +32,56 @@ std::vector<std::string_view> without_dot_names(const std::vector<std::string_vi
     return kept;
 }
 
-// One trailing period off each name that a separator follows; every trailing period and blank
-// off the last name when none follows it.
-void drop_trailing_dots_and_blanks(std::vector<std::string_view>& names, bool last_is_followed) {
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i + 1 < names.size() || last_is_followed) {
-            if (names[i].ends_with('.')) {
-                names[i].remove_suffix(1);
-            }
-        } else {
-            names[i] = without_trailing(names[i], ". ");
-        }
+// One trailing period off a name that a separator follows; every trailing period and blank off
+// the last name when none follows it.
+std::string_view trimmed(std::string_view name, bool followed) {
+    if (followed) {
+        return name.ends_with('.') ? name.substr(0, name.size() - 1) : name;
     }
+    return without_trailing(name, ". ");
+}
+
+// The folder that the names start from: the root as typed, or the working folder climbed by
+// `climbs` `..`.
+std::string start_of(std::string_view root, bool relative, std::size_t climbs) {
+    if (!relative || climbs == 0) {
+        return root.empty() ? "." : std::string(root);
+    }
+    std::string start(root);
+    for (std::size_t i = 0; i < climbs; ++i) {
+        start += i == 0 ? ".." : "\\..";
+    }
+    return start;
 }
 
 }  // namespace
 
-std::string append_names_as_made(std::string_view folder, std::string_view names, bool verbatim) {
-    std::string base(folder);
-    std::vector<std::string_view> kept = split_names(names, verbatim);
-    if (!verbatim) {
-        kept = without_dot_names(kept, base);
-        drop_trailing_dots_and_blanks(kept, !names.empty() && is_separator(names.back(), false));
-    }
-    for (const std::string_view name : kept) {
+ResolvedPath resolve_as_full_path(std::string_view path) {
+    const PathRoot root = root_of(path);
+    const std::vector<std::string_view> typed = names_of(path);
+    std::size_t climbs = 0;
+    const std::vector<std::string_view> kept =
+        root.verbatim ? typed : without_dot_names(typed, root.relative, climbs);
+    ResolvedPath resolved{.start = start_of(root.text, root.relative, climbs), .names = {}};
+    const bool last_is_followed = !path.empty() && is_separator(path.back(), root.verbatim);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const bool followed = i + 1 < kept.size() || last_is_followed;
+        const std::string_view name = root.verbatim ? kept[i] : trimmed(kept[i], followed);
         if (!name.empty()) {
-            base = join_path(base, name);
+            resolved.names.push_back(PathName{std::string(kept[i]), std::string(name)});
         }
     }
-    return base;
+    return resolved;
+}
+
+NameChange name_change(std::string_view name) {
+    if (name.find_first_not_of('.') == std::string_view::npos) {
+        return NameChange::only_periods;
+    }
+    if (name.ends_with('.') || name.ends_with(' ')) {
+        return NameChange::trailing_period_or_blank;
+    }
+    return NameChange::none;
 }
 
 }  // namespace quelp::sys::win32

@@ -1,16 +1,21 @@
 #pragma once
 
-#include <string>
 #include <string_view>
 
-// What Win32 makes of the names of a path when it forms the full path of a folder to create.
+#include "sys/path.h"
+
+// What Win32 makes of the names of a path when it forms its full path, before it looks anything
+// up.
 namespace quelp::sys::win32 {
 
-// `folder` with the relative `names` appended as Win32 resolves them before it makes anything:
-// `.` and `..` taken out by their text (`..` never climbs above the folder's root), then a
-// period dropped from the end of each name that a separator follows, and every trailing period
-// and blank from the last name when none follows it. Verbatim names (of a path that begins with
-// \\?\) are taken as they are.
-std::string append_names_as_made(std::string_view folder, std::string_view names, bool verbatim);
+// `path` resolved as Win32 forms its full path: `.` and `..` taken out by their text (a `..`
+// never climbs above a root or a share, and above a working folder only by being kept in the
+// start), then one period dropped from the end of each name that a separator follows, and every
+// trailing period and blank from the last name when none follows it; a name left empty is no
+// name. A verbatim path (\\?\) keeps its names as they are.
+ResolvedPath resolve_as_full_path(std::string_view path);
+
+// How Windows would change the resolved `name` where it is typed in a path.
+NameChange name_change(std::string_view name);
 
 }  // namespace quelp::sys::win32

@@ -13,12 +13,9 @@ struct Components {
     PrefixKind kind = PrefixKind::none;
     std::string_view prefix;  // what names the drive, share or device, without the \\?\ part
     bool rooted = false;
+    std::size_t names_start = 0;  // where the text after the prefix and its root begins
     std::vector<std::string_view> names;
 };
-
-bool is_separator(char c, bool verbatim) {
-    return c == '\\' || (!verbatim && c == '/');
-}
 
 // A drive letter is an ASCII letter, whatever the C library's locale would call a letter. (Told
 // apart here rather than by <cctype>, so that the substitute WSL, which links these rules,
@@ -70,6 +67,11 @@ std::string_view take_share(std::string_view& rest, bool verbatim) {
     return share;
 }
 
+bool is_verbatim(PrefixKind kind) {
+    return kind == PrefixKind::verbatim || kind == PrefixKind::verbatim_unc ||
+           kind == PrefixKind::verbatim_disk;
+}
+
 Components split(std::string_view path) {
     Components c;
     std::string_view rest = path;
@@ -100,9 +102,9 @@ Components split(std::string_view path) {
         c.prefix = rest.substr(0, 2);
         rest.remove_prefix(2);
     }
-    const bool verbatim = c.kind == PrefixKind::verbatim || c.kind == PrefixKind::verbatim_unc ||
-                          c.kind == PrefixKind::verbatim_disk;
+    const bool verbatim = is_verbatim(c.kind);
     c.rooted = !rest.empty() && is_separator(rest[0], verbatim);
+    c.names_start = path.size() - rest.size() + (c.rooted ? 1 : 0);
     while (!rest.empty()) {
         const std::string_view name = take_name(rest, verbatim);
         if (!name.empty() && (verbatim || name != ".")) {
@@ -139,6 +141,31 @@ std::optional<LastComponent> find_last_component(std::string_view path) {
 }
 
 }  // namespace
+
+bool is_separator(char c, bool verbatim) {
+    return c == '\\' || (!verbatim && c == '/');
+}
+
+PathRoot root_of(std::string_view path) {
+    const Components c = split(path);
+    const bool relative = !c.rooted && (c.kind == PrefixKind::none || c.kind == PrefixKind::disk);
+    return PathRoot{.text = path.substr(0, c.names_start),
+                    .verbatim = is_verbatim(c.kind),
+                    .relative = relative};
+}
+
+std::vector<std::string_view> names_of(std::string_view path) {
+    const PathRoot root = root_of(path);
+    std::string_view rest = path.substr(root.text.size());
+    std::vector<std::string_view> names;
+    while (!rest.empty()) {
+        const std::string_view name = take_name(rest, root.verbatim);
+        if (!name.empty()) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
 
 std::optional<std::string_view> parent_folder(std::string_view path) {
     const auto last = find_last_component(path);

@@ -8,7 +8,7 @@
 namespace quelp::sys {
 namespace {
 
-TEST(FinalPathFallback, IsTheFullPathForEveryFailureButAPathTooLongForTheSystem) {
+TEST(FinalPathFallback, IsTakenOnlyForAPathTooLongOrAVolumeThatCannotNameItself) {
     struct Case {
         const char* what;
         std::uint32_t error;
@@ -18,9 +18,11 @@ TEST(FinalPathFallback, IsTheFullPathForEveryFailureButAPathTooLongForTheSystem)
         {"ERROR_MORE_DATA", 234, FinalPathFallback::from_parts},
         {"ERROR_INVALID_FUNCTION", 1, FinalPathFallback::full_path},
         {"ERROR_PATH_NOT_FOUND", 3, FinalPathFallback::full_path},
-        {"ERROR_ACCESS_DENIED", 5, FinalPathFallback::full_path},
-        {"ERROR_NOT_SUPPORTED", 50, FinalPathFallback::full_path},
-        {"ERROR_INVALID_PARAMETER", 87, FinalPathFallback::full_path},
+        {"ERROR_FILE_NOT_FOUND", 2, FinalPathFallback::none},
+        {"ERROR_ACCESS_DENIED", 5, FinalPathFallback::none},
+        {"ERROR_NOT_SUPPORTED", 50, FinalPathFallback::none},
+        {"ERROR_INVALID_PARAMETER", 87, FinalPathFallback::none},
+        {"ERROR_NOT_ENOUGH_MEMORY", 8, FinalPathFallback::none},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

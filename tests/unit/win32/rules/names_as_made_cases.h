@@ -3,12 +3,14 @@
 #include <vector>
 
 // Names after the folder C:\x, and the full path that Win32 forms of them (GetFullPathNameW, as
-// Wine gives it; the same as the normalisation that Windows documents for .NET's paths).
+// Windows documents its normalisation of paths). Wine forms some otherwise: it takes a name of
+// only periods for `..`, and trims more of a name that a separator follows; those rows say so.
 namespace quelp::sys::win32 {
 
 struct NamesAsMade {
     const char* names;
     const char* made;
+    bool wine_differs = false;
 };
 
 inline const std::vector<NamesAsMade> names_as_made_cases = {
@@ -31,6 +33,14 @@ inline const std::vector<NamesAsMade> names_as_made_cases = {
     {"...", R"(C:\x)"},
     {R"(t\.. .)", R"(C:\x\t)"},
     {"y/./z//", R"(C:\x\y\z)"},
+    {R"(a.\b)", R"(C:\x\a\b)"},
+    {R"(a\.\..)", R"(C:\x)"},
+    {"t.../", R"(C:\x\t..)"},
+    {R"(z \)", R"(C:\x\z )"},
+    {R"(mid \new)", R"(C:\x\mid \new)"},
+    {R"(y..\Dst)", R"(C:\x\y.\Dst)"},
+    {R"(x\...\Dst)", R"(C:\x\x\..\Dst)", true},
+    {R"(x\....\Dst)", R"(C:\x\x\...\Dst)", true},
 };
 
 }  // namespace quelp::sys::win32
