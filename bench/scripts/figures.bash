@@ -2,7 +2,7 @@
 # The figures of the benchmarks as the README shows them. Sourced by run, write-figures and
 # check-readme-size beside it.
 
-size_budget=$((200 * 1024))
+size_budget=$((128 * 1024))
 
 # 1234567 -> 1,234,567
 grouped() {

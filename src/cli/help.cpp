@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/display_width.h"
+#include "cli/insertion_sort.h"
 
 namespace quelp::cli {
 namespace {
@@ -165,7 +166,7 @@ std::string_view sort_name(const Argument* argument) {
 Section switch_section(std::string_view title, std::vector<const Argument*> arguments,
                        const Level& level) {
     if (!level.settings.declaration_order) {
-        std::ranges::stable_sort(arguments, {}, sort_name);
+        insertion_sort(arguments, sort_name);
     }
     Section section{.title = title, .entries = {}, .widest = narrowest_entries, .help_column = 0};
     for (const Argument* argument : arguments) {
@@ -203,7 +204,7 @@ Section positional_section(const Level& level) {
 Section subcommand_section(const Level& level) {
     std::vector<const Command*> listed = subcommands(level);
     if (!level.settings.declaration_order) {
-        std::ranges::stable_sort(listed, {}, &Command::name);
+        insertion_sort(listed, &Command::name);
     }
     std::vector<HelpEntry> entries;
     entries.reserve(listed.size());

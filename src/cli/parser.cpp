@@ -8,6 +8,7 @@
 
 #include "cli/automatic_entries.h"
 #include "cli/help.h"
+#include "cli/insertion_sort.h"
 #include "cli/level.h"
 #include "cli/usage_errors.h"
 #include "sys/text.h"
@@ -158,7 +159,7 @@ std::vector<const Argument*> missing_required(const LevelReading& reading) {
             others.push_back(&argument);
         }
     }
-    std::ranges::sort(others, {}, &Argument::name);
+    insertion_sort(others, &Argument::name);
     std::ranges::copy(others, std::back_inserter(missing));
     return missing;
 }
