@@ -43,5 +43,22 @@ TEST(PosixDescriptorIo, ReadUpToStopsAtTheLimitOrTheEndAndFailsOnAReadError) {
     }
 }
 
+// Every byte is written, or the write reports its failure: a descriptor opened for reading only
+// takes none (EBADF).
+TEST(PosixDescriptorIo, WriteWholeWritesEveryByteOrFails) {
+    const std::string file = join_path(testing::make_temporary_folder(), "bytes");
+    const std::string bytes(200000, 'w');
+    {
+        const UniqueDescriptor writable(::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+        ASSERT_TRUE(writable.is_open());
+        EXPECT_TRUE(write_whole(writable.get(), bytes));
+    }
+    EXPECT_EQ(testing::read_file(file), bytes);
+    const UniqueDescriptor read_only(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_TRUE(read_only.is_open());
+    EXPECT_FALSE(write_whole(read_only.get(), "more"));
+    EXPECT_EQ(testing::read_file(file), bytes);
+}
+
 }  // namespace
 }  // namespace quelp::sys
