@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <optional>
@@ -70,6 +71,16 @@ TEST(SubstitutePlatform, AReaderNeverSeesAHalfReplacedFile) {
     reading = false;
     EXPECT_GT(writes.get(), 0u);
     EXPECT_EQ(torn, 0u);
+}
+
+// A state that cannot take the place of the old one is not reported as written: a folder where
+// the registry should be cannot be replaced by a file.
+TEST(SubstitutePlatform, AReplacementThatCannotTakeThePlaceFails) {
+    const std::string folder = testing::make_temporary_folder();
+    const std::string registry = sys::join_path(folder, "registry.txt");
+    ASSERT_TRUE(create_folder_tree(sys::join_path(registry, "inside")));
+    EXPECT_FALSE(replace_file(registry, state_of('a')));
+    EXPECT_TRUE(std::filesystem::is_directory(sys::join_path(registry, "inside")));
 }
 
 }  // namespace
