@@ -1,4 +1,5 @@
 // Paths longer than the 260 characters of Windows' MAX_PATH, for the archive and the destination.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +10,37 @@ namespace quelp::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The length of a UTF-8 text in UTF-16 units, as Windows counts a path: one for each character,
+// and one more for each outside the Basic Multilingual Plane (a lead byte of four).
+std::size_t utf16_length(const std::string& text) {
+    std::size_t length = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        length += (byte & 0xC0) != 0x80 ? 1 : 0;
+        length += byte >= 0xF0 ? 1 : 0;
+    }
+    return length;
+}
+
+// A relative folder path of exactly `length` UTF-16 units, nearly all of it letters of two, three
+// and four bytes in UTF-8 (U+00E9, U+4E2D and U+1D11E, which takes two units), so that its bytes
+// are more than twice its units. Split into folders whose names stay within the 255 bytes that
+// Linux allows a name.
+std::string mixed_letter_folders(std::size_t length) {
+    const std::string letters = "\xC3\xA9\xE4\xB8\xAD\xF0\x9D\x84\x9E";  // 4 units, 9 bytes
+    std::string folders;
+    for (; length > 41; length -= 41) {
+        for (int i = 0; i < 10; ++i) {
+            folders += letters;
+        }
+        folders += '/';
+    }
+    for (; length >= 2; length -= 2) {
+        folders += "\xF0\x9D\x84\x9E";
+    }
+    return length == 1 ? folders + "\xC3\xA9" : folders;
+}
 
 class LongPaths : public E2eFixture {
   protected:
@@ -86,6 +118,36 @@ TEST_F(LongPaths, RegisterRefusesADestinationWhoseCopyWouldStartFromAPathPast259
 
     forget_calls();
     expect_registered_from(work_ / "rootfs.tar.gz", work_ / longest_name);
+}
+
+// The limit is counted in UTF-16 units, as Windows counts it, not in bytes or characters: a link
+// path of 259 units registers though its UTF-8 takes more than twice as many bytes, and one of 260
+// is refused, letters outside the Basic Multilingual Plane counted twice.
+TEST_F(LongPaths, TheCopysPathIsMeasuredInUtf16UnitsWhateverItsLetters) {
+    make_archive("rootfs.tar.gz");
+    const auto link_of = [&](const std::string& folders) {
+        const std::string separator = quelp.under_wine() ? "\\" : "/";
+        return quelp.canonical_seen(work_) + separator + folders + separator + quelp.program_name();
+    };
+    const auto folders_for = [&](std::size_t link_length) {
+        return mixed_letter_folders(link_length - utf16_length(link_of("")));
+    };
+    const std::string longest = folders_for(259);
+    const std::string one_more = folders_for(260);
+    ASSERT_EQ(utf16_length(link_of(longest)), 259u);
+    ASSERT_GT(link_of(longest).size(), 2 * 259u);
+    ASSERT_EQ(utf16_length(link_of(one_more)), 260u);
+
+    const RunResult refused =
+        run({"register", "Long", "-s", "rootfs.tar.gz", "-d", quelp.path_seen(work_ / one_more)});
+    EXPECT_EQ(refused.error, "Error: the copy in \"" + quelp.path_seen(work_ / one_more) +
+                                 "\" would start from a path of 260 characters; Windows starts "
+                                 "no program from a path longer than 259\n");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_FALSE(fs::exists(work_ / *fs::path(one_more).begin()));
+
+    forget_calls();
+    expect_registered_from(work_ / "rootfs.tar.gz", work_ / longest);
 }
 
 }  // namespace

@@ -113,20 +113,16 @@ std::expected<std::string, Fault> final_path_of(HANDLE file, const std::string& 
 
 static_assert(sizeof(FILE_ID_INFO) == file_id_info_size);
 
-// The identity of an open file, or why it cannot be told.
-std::expected<FileIdentity, UnknownIdentity> identity_of(HANDLE file) {
+// The system's answer for an open file's FILE_ID_INFO.
+FileIdAnswer file_id_answer(HANDLE file) {
     FILE_ID_INFO information{};
     if (file == nullptr ||
         !::GetFileInformationByHandleEx(file, FileIdInfo, &information, sizeof information)) {
-        return std::unexpected(UnknownIdentity{::GetLastError()});
+        return std::unexpected(::GetLastError());
     }
     std::array<std::uint8_t, file_id_info_size> bytes{};
     std::memcpy(bytes.data(), &information, bytes.size());
-    const FileIdentity identity = identity_from(bytes);
-    if (!is_identifiable(identity)) {
-        return std::unexpected(UnknownIdentity{std::nullopt});
-    }
-    return identity;
+    return bytes;
 }
 
 class HeldHandle final : public HeldFile {
@@ -135,20 +131,11 @@ class HeldHandle final : public HeldFile {
         : host_(host), file_(std::move(file)), path_(std::move(path)) {}
 
     std::expected<bool, UnknownIdentity> is_running_executable() const override {
-        const auto held = identity_of(file_.get());
-        if (!held) {
-            return std::unexpected(held.error());
+        const auto one = one_file(file_id_answer(file_.get()), running_file_id_answer());
+        if (!one) {
+            return std::unexpected(UnknownIdentity{one.error()});
         }
-        const auto executable = host_.executable_path();
-        if (!executable) {
-            return std::unexpected(UnknownIdentity{executable.error().code});
-        }
-        const UniqueHandle running_file = open_for_metadata(*executable);
-        const auto running = identity_of(running_file.get());
-        if (!running) {
-            return std::unexpected(running.error());
-        }
-        return same_file(*held, *running);
+        return *one;
     }
 
     std::expected<std::string, Fault> final_path() const override {
@@ -156,6 +143,15 @@ class HeldHandle final : public HeldFile {
     }
 
   private:
+    // The answer for the running executable, or the error of finding it.
+    FileIdAnswer running_file_id_answer() const {
+        const auto executable = host_.executable_path();
+        if (!executable) {
+            return std::unexpected(executable.error().code);
+        }
+        return file_id_answer(open_for_metadata(*executable).get());
+    }
+
     const Host& host_;
     UniqueHandle file_;
     std::string path_;

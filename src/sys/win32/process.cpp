@@ -18,6 +18,9 @@ namespace {
 
 static_assert(extended_startup_info_flag == EXTENDED_STARTUPINFO_PRESENT);
 static_assert(no_window_flag == CREATE_NO_WINDOW);
+static_assert(use_standard_handles_flag == STARTF_USESTDHANDLES);
+static_assert(startup_info_size == sizeof(STARTUPINFOW));
+static_assert(extended_startup_info_size == sizeof(STARTUPINFOEXW));
 
 // The child's standard handles: this process's own, duplicated as inheritable, because a
 // redirected stream's handle need not be inheritable itself.
@@ -115,16 +118,17 @@ std::expected<std::uint32_t, Fault> SystemHost::run_program(const HeldFile& /*pr
     const InheritedHandle input(STD_INPUT_HANDLE);
     const InheritedHandle output(STD_OUTPUT_HANDLE);
     const InheritedHandle error(STD_ERROR_HANDLE);
-    STARTUPINFOEXW startup{};
-    startup.StartupInfo.cb = sizeof startup;
-    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-    startup.StartupInfo.hStdInput = input.handle.get();
-    startup.StartupInfo.hStdOutput = output.handle.get();
-    startup.StartupInfo.hStdError = error.handle.get();
     // Only the standard handles are inherited: other inheritable handles of this process are
     // none of the child's business, and would stay open for as long as it runs.
     const std::array standard{input.handle.get(), output.handle.get(), error.handle.get()};
     const std::vector<HANDLE> inherited = handles_to_inherit(standard);
+    const ChildHandles handles = child_handles(!inherited.empty());
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = handles.startup_size;
+    startup.StartupInfo.dwFlags = handles.startup_flags;
+    startup.StartupInfo.hStdInput = input.handle.get();
+    startup.StartupInfo.hStdOutput = output.handle.get();
+    startup.StartupInfo.hStdError = error.handle.get();
     std::optional<InheritanceList> inheritance;
     if (!inherited.empty()) {
         auto list = InheritanceList::of(inherited);
@@ -137,7 +141,7 @@ std::expected<std::uint32_t, Fault> SystemHost::run_program(const HeldFile& /*pr
     const DWORD flags = child_creation_flags(has_console(), !inherited.empty());
     PROCESS_INFORMATION started{};
     if (!::CreateProcessW(
-            program.c_str(), command_line.data(), nullptr, nullptr, !inherited.empty(), flags,
+            program.c_str(), command_line.data(), nullptr, nullptr, handles.inherit_handles, flags,
             nullptr, folder.empty() ? nullptr : folder.c_str(), &startup.StartupInfo, &started)) {
         return std::unexpected(Fault{"CreateProcessW", ::GetLastError()});
     }

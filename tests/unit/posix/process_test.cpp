@@ -1,17 +1,40 @@
+#include <fcntl.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "held_program.h"
+#include "helpers/posix/open_descriptors.h"
 #include "support/scratch_files.h"
 #include "sys/host.h"
 #include "sys/path.h"
 
 namespace quelp::sys {
 namespace {
+
+// The descriptors of this process that every program it starts inherits: those left open on exec.
+std::vector<int> descriptors_left_open_on_exec() {
+    std::vector<int> left_open = testing::open_descriptors();
+    std::erase_if(left_open,
+                  [](int descriptor) { return (::fcntl(descriptor, F_GETFD) & FD_CLOEXEC) != 0; });
+    std::ranges::sort(left_open);
+    return left_open;
+}
+
+std::vector<int> numbers_in(const std::string& text) {
+    std::istringstream lines(text);
+    std::vector<int> numbers;
+    for (int number = 0; lines >> number;) {
+        numbers.push_back(number);
+    }
+    return numbers;
+}
 
 // A child that a signal ended has no exit code of its own: it gives 128 and the signal's
 // number, as a shell reports it, never the 0 that the status's exit bits hold.
@@ -52,6 +75,28 @@ TEST(PosixProcess, TheHeldProgramRunsEvenWhereAnotherWasRenamedOverItsPath) {
     EXPECT_EQ(system_host().run_program(**held, system_host().start_of(link, arguments).value()),
               0u);
     EXPECT_EQ(testing::read_file(written), std::string("1word\0", 6));
+}
+
+// The started program holds what this process hands every program it starts (the standard three
+// among them) and nothing of its own start: neither the held file it was started from, nor the
+// folder held around it, as register holds the destination, nor the pipe that would have
+// reported a failed start.
+TEST(PosixProcess, TheStartedProgramInheritsNoDescriptorOfItsStart) {
+    namespace fs = std::filesystem;
+    const std::string folder = testing::make_temporary_folder();
+    const std::string link = join_path(folder, "copy");
+    const std::string listed = join_path(folder, "descriptors");
+    fs::create_hard_link(testing::program_beside_tests("list_open_descriptors"), link);
+    const std::vector<int> handed_down = descriptors_left_open_on_exec();
+    ASSERT_TRUE(std::ranges::includes(handed_down, std::vector<int>{0, 1, 2}));
+    const auto held_folder = system_host().hold_folder(folder);
+    ASSERT_TRUE(held_folder.has_value());
+
+    const std::vector<std::string> arguments = {listed};
+    EXPECT_EQ(testing::run_held_program(system_host(), link, arguments), 0u);
+    std::vector<int> inherited = numbers_in(testing::read_file(listed));
+    std::ranges::sort(inherited);
+    EXPECT_EQ(inherited, handed_down);
 }
 
 }  // namespace

@@ -20,6 +20,30 @@ constexpr std::uint32_t child_creation_flags(bool has_console, bool lists_handle
     return (lists_handles ? extended_startup_info_flag : 0) | (has_console ? 0 : no_window_flag);
 }
 
+// STARTF_USESTDHANDLES: the startup information names the child's standard handles.
+inline constexpr std::uint32_t use_standard_handles_flag = 0x00000100;
+
+// The sizes of STARTUPINFOW and of STARTUPINFOEXW, which adds the attribute list, on x86-64.
+inline constexpr std::uint32_t startup_info_size = 104;
+inline constexpr std::uint32_t extended_startup_info_size = 112;
+
+// How the child gets this process's standard handles, besides the creation flags.
+struct ChildHandles {
+    bool inherit_handles;         // CreateProcessW's bInheritHandles
+    std::uint32_t startup_flags;  // STARTUPINFOW.dwFlags
+    std::uint32_t startup_size;   // STARTUPINFOW.cb
+};
+
+// The handles that the startup information names reach the child only where handles are
+// inherited: otherwise the child holds numbers that name nothing of its own. And Windows takes
+// the attribute list, which limits what is inherited to those handles, only from a structure
+// whose size says that it is the extended one, as the creation flags say when it is listed.
+constexpr ChildHandles child_handles(bool lists_handles) {
+    return {.inherit_handles = lists_handles,
+            .startup_flags = use_standard_handles_flag,
+            .startup_size = lists_handles ? extended_startup_info_size : startup_info_size};
+}
+
 // The handles for the child to inherit out of its standard handles: each valid one once, in the
 // order given. The system refuses a list that names a handle twice, or a null or invalid one.
 std::vector<void*> handles_to_inherit(std::span<void* const> standard_handles);

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <expected>
+#include <optional>
 #include <span>
 
 namespace quelp::sys {
@@ -42,6 +44,43 @@ constexpr bool is_identifiable(const FileIdentity& file) {
 // True when both are one file that the system can tell apart: the same ID on the same volume.
 constexpr bool same_file(const FileIdentity& a, const FileIdentity& b) {
     return is_identifiable(a) && a.volume == b.volume && a.id == b.id;
+}
+
+// What the system answered when asked for a file's FILE_ID_INFO: its bytes, or its error code.
+using FileIdAnswer = std::expected<std::array<std::uint8_t, file_id_info_size>, std::uint32_t>;
+
+// Why it cannot be told whether two files are one: the system's error code where it gave no
+// identity, none where the identity it gave tells no file apart.
+using UnknownSameness = std::optional<std::uint32_t>;
+
+// The identity that an answer gives, or why it gives none.
+constexpr std::expected<FileIdentity, UnknownSameness> identity_told(const FileIdAnswer& answer) {
+    if (!answer) {
+        return std::unexpected(answer.error());
+    }
+    const FileIdentity identity = identity_from(*answer);
+    if (!is_identifiable(identity)) {
+        return std::unexpected(std::nullopt);
+    }
+    return identity;
+}
+
+// Whether the two answers are of one file. Only two identities that tell files apart decide: a
+// volume that gives no FILE_ID_INFO (the system refuses the class there) or gives an ID that tells
+// nothing apart leaves it unknown, with the first answer's reason before the second's. Either
+// guess would be wrong on some volume: "not one file" refuses a program for being itself, "one
+// file" runs whatever file the other answer was for.
+constexpr std::expected<bool, UnknownSameness> one_file(const FileIdAnswer& a,
+                                                        const FileIdAnswer& b) {
+    const auto first = identity_told(a);
+    if (!first) {
+        return std::unexpected(first.error());
+    }
+    const auto second = identity_told(b);
+    if (!second) {
+        return std::unexpected(second.error());
+    }
+    return same_file(*first, *second);
 }
 
 }  // namespace quelp::sys

@@ -35,6 +35,33 @@ TEST(ChildStart, CreationFlagsAskForTheHandleListAndForNoWindowWithoutAConsole) 
     }
 }
 
+// The standard handles that the startup information names reach the child only where handles
+// are inherited; the structure's size says it is the extended one, which carries the attribute
+// list, exactly when the creation flags say so.
+TEST(ChildStart, NamedStandardHandlesAreInheritedFromAStructureOfTheSizeTheFlagsSay) {
+    struct Case {
+        bool lists_handles;
+        bool inherit_handles;
+        std::uint32_t startup_size;
+    };
+    const std::vector<Case> cases = {
+        {true, true, 112},
+        {false, false, 104},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "list " << c.lists_handles);
+        const ChildHandles handles = child_handles(c.lists_handles);
+        EXPECT_EQ(handles.inherit_handles, c.inherit_handles);
+        EXPECT_EQ(handles.startup_flags, 0x00000100u);
+        EXPECT_EQ(handles.startup_size, c.startup_size);
+        for (const bool has_console : {true, false}) {
+            const bool extended = (child_creation_flags(has_console, c.lists_handles) &
+                                   extended_startup_info_flag) != 0;
+            EXPECT_EQ(extended, handles.startup_size == extended_startup_info_size);
+        }
+    }
+}
+
 TEST(ChildStart, TheChildInheritsEachValidStandardHandleOnce) {
     void* const invalid = handle(-1);
     struct Case {

@@ -88,5 +88,41 @@ TEST(FileIdentity, IsReadFromEverySixteenBytesOfTheIdAndTheVolume) {
                            identity_from(file_id_info(7, id(5, 2)))));
 }
 
+// A file's identity is known only where the system gives one that tells files apart. A volume
+// that refuses FILE_ID_INFO (ERROR_INVALID_PARAMETER, 87, or ERROR_NOT_SUPPORTED, 50, where the
+// file system lacks the class), or whose ID is all zeros or all ones, leaves it unknown: it is
+// never taken for another file, nor for the same one.
+TEST(FileIdentity, TwoAnswersAreOneFileOnlyWhereBothTellFilesApart) {
+    const FileIdAnswer file = file_id_info(7, id(0x1234));
+    const FileIdAnswer other = file_id_info(7, id(0x1235));
+    const FileIdAnswer without_ids = file_id_info(7, id(0));
+    const FileIdAnswer unestablished = file_id_info(7, id(all_ones, all_ones));
+    const FileIdAnswer invalid_parameter = std::unexpected(87u);
+    const FileIdAnswer not_supported = std::unexpected(50u);
+    struct Case {
+        const char* what;
+        FileIdAnswer a;
+        FileIdAnswer b;
+        std::expected<bool, UnknownSameness> one;
+    };
+    const std::vector<Case> cases = {
+        {"one file", file, file, true},
+        {"two files", file, other, false},
+        {"the first refused", invalid_parameter, file, std::unexpected(87u)},
+        {"the second refused", file, not_supported, std::unexpected(50u)},
+        {"both refused: the first's reason", not_supported, invalid_parameter,
+         std::unexpected(50u)},
+        {"the first without IDs", without_ids, without_ids, std::unexpected(std::nullopt)},
+        {"the second's ID unestablished", file, unestablished, std::unexpected(std::nullopt)},
+        {"refused, then without IDs", invalid_parameter, without_ids, std::unexpected(87u)},
+        {"without IDs, then refused", without_ids, invalid_parameter,
+         std::unexpected(std::nullopt)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(one_file(c.a, c.b), c.one);
+    }
+}
+
 }  // namespace
 }  // namespace quelp::sys
