@@ -25,9 +25,9 @@ build_packages := cmake ninja-build g++ googletest libgtest-dev libgmock-dev lib
 release_packages := $(build_packages) zip osslsigncode openssl
 # The release tests also unpack the zip, read the manifests back with a YAML parser and check the
 # bill of materials' licences against SPDX's lists. The benchmark's retry is tested under
-# hyperfine.
+# hyperfine. The workflow checks' tests run them as make lint does (see lint_packages).
 test_packages := $(release_packages) unzip python3-yaml node-spdx-license-ids \
-                 node-spdx-exceptions hyperfine
+                 node-spdx-exceptions hyperfine mono-mcs $(if $(shell command -v npm),,npm)
 bench_packages := $(build_packages) hyperfine strace
 # libstdc++ 12 offers std::expected only to compilers newer than Debian's default clang 14.
 fuzz_packages := $(build_packages) clang-19 libclang-rt-19-dev

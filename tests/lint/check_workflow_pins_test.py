@@ -1,13 +1,12 @@
 """scripts/check-workflow-pins against small workflows: every `uses` of a job or a step, however
-it is written, names an action or a called workflow by its full commit SHA, or is the
-repository's own or an image; and the repository's workflows pass."""
+it is written, and of the steps of the repository's own composite actions, names an action or a
+called workflow by its full commit SHA, or is the repository's own or an image; and the
+repository's workflows pass.
+usage: check_workflow_pins_test.py CHECK_WORKFLOW_PINS WORK_FOLDER"""
 
-import glob
 import unittest
 
-from script_module import TOP, load
-
-check_workflow_pins = load("check-workflow-pins")
+from workflow_check import WorkflowCheckTest, main
 
 SHA = "3d3c42e5aac5ba805825da76410c181273ba90b1"
 
@@ -20,27 +19,46 @@ def steps(*lines):
 
 
 def unpinned(place, uses):
-    return f"{place} uses {uses}: name it by its full commit SHA, as OWNER/NAME@SHA # TAG"
+    return f"WORKFLOW: {place} uses {uses}: name it by its full commit SHA, as OWNER/NAME@SHA # TAG"
+
+
+def composite(*uses):
+    return "runs:\n  using: composite\n  steps:\n" + "".join(f"    - uses: {u}\n" for u in uses)
 
 
 STEP_1 = "the job build, its step 1"
 
 
-class WorkflowPinsTest(unittest.TestCase):
+class WorkflowPinsTest(WorkflowCheckTest, unittest.TestCase):
+    files = {
+        ".github/actions/setup/action.yml": composite(f"actions/checkout@{SHA}"),
+        ".github/actions/unpinned/action.yaml": composite(f"actions/checkout@{SHA}",
+                                                          "actions/cache@v4"),
+        ".github/actions/outer/action.yml": composite("./.github/actions/unpinned"),
+        ".github/actions/node/action.yml": "runs:\n  using: node24\n  main: index.js\n",
+    }
+
     def test_refusals(self):
-        cases = [
+        self.check_cases([
             ("an action at its commit SHA, with its tag as a comment",
              steps(f"- uses: actions/checkout@{SHA} # v7.0.1"), []),
             ("an action of a folder of another repository, at a SHA",
              steps(f"- uses: github/codeql-action/init@{SHA}"), []),
-            ("the repository's own action, and an image",
-             steps("- uses: ./.github/actions/setup", "- uses: docker://alpine:3.20"), []),
+            ("the repository's own actions, and an image",
+             steps("- uses: ./.github/actions/setup", "- uses: ./.github/actions/node",
+                   "- uses: docker://alpine:3.20"), []),
             ("an action at a tag", steps("- uses: actions/checkout@v4"),
              [unpinned(STEP_1, "actions/checkout@v4")]),
             ("an action at a short SHA", steps(f"- uses: actions/checkout@{SHA[:7]}"),
              [unpinned(STEP_1, f"actions/checkout@{SHA[:7]}")]),
             ("an action at a SHA in capitals", steps(f"- uses: actions/checkout@{SHA.upper()}"),
              [unpinned(STEP_1, f"actions/checkout@{SHA.upper()}")]),
+            ("an action at a branch that starts with a SHA",
+             steps(f"- uses: actions/checkout@{SHA}-moved-branch"),
+             [unpinned(STEP_1, f"actions/checkout@{SHA}-moved-branch")]),
+            ("an action at 40 letters that are not hexadecimal",
+             steps(f"- uses: actions/checkout@{'z' * 40}"),
+             [unpinned(STEP_1, f"actions/checkout@{'z' * 40}")]),
             ("an action without a version", steps("- uses: actions/checkout"),
              [unpinned(STEP_1, "actions/checkout")]),
             ("a step in a flow mapping", steps("- {name: Check out, uses: actions/checkout@v4}"),
@@ -53,18 +71,21 @@ class WorkflowPinsTest(unittest.TestCase):
              [unpinned("the job call", "octo/ci/.github/workflows/build.yml@main")]),
             ("a called workflow of the repository's own",
              "on: push\njobs:\n  call:\n    uses: ./.github/workflows/windows.yml\n", []),
-        ]
-        for what, workflow, expected in cases:
-            with self.subTest(what):
-                self.assertEqual(list(check_workflow_pins.refusals(workflow)), expected)
-
-    def test_the_repositorys_workflows_pass(self):
-        paths = sorted(glob.glob(str(TOP / ".github" / "workflows" / "*.yml")))
-        self.assertTrue(paths)
-        for path in paths:
-            with self.subTest(path), open(path, encoding="utf-8") as file:
-                self.assertEqual(list(check_workflow_pins.refusals(file.read())), [])
+            ("a composite action of the repository's with an action at a tag",
+             steps("- uses: ./.github/actions/unpinned"),
+             [unpinned(f"{STEP_1}, its action ./.github/actions/unpinned, its step"
+                       ' "actions/cache@v4"', "actions/cache@v4")]),
+            ("a composite action that uses such an action",
+             steps("- uses: ./.github/actions/outer"),
+             [unpinned(f"{STEP_1}, its action ./.github/actions/outer, its step"
+                       ' "./.github/actions/unpinned", its action ./.github/actions/unpinned,'
+                       ' its step "actions/cache@v4"', "actions/cache@v4")]),
+            ("an action of the repository's that has no action.yml",
+             steps("- uses: ./.github/actions/missing"),
+             [f"WORKFLOW: {STEP_1}, its action ./.github/actions/missing, which has no"
+              " action.yml here to read: its steps cannot be checked"]),
+        ])
 
 
 if __name__ == "__main__":
-    unittest.main()
+    main()
