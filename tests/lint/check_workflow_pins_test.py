@@ -61,6 +61,8 @@ class WorkflowPinsTest(WorkflowCheckTest, unittest.TestCase):
              [unpinned(STEP_1, f"actions/checkout@{'z' * 40}")]),
             ("an action without a version", steps("- uses: actions/checkout"),
              [unpinned(STEP_1, "actions/checkout")]),
+            ("a uses that is no text", steps("- uses: {action: actions/checkout}"),
+             [unpinned(STEP_1, "{'action': 'actions/checkout'}")]),
             ("a step in a flow mapping", steps("- {name: Check out, uses: actions/checkout@v4}"),
              [unpinned(STEP_1, "actions/checkout@v4")]),
             ("under a quoted key, after a pinned step",

@@ -16,6 +16,7 @@ UNCLOSED = "if ($x -eq 1 {\n  exit 1\n}"
 # A class whose method has a variable that it never uses: mcs and Add-Type warn.
 WARNS = "public class Warns { public static void Run() { int unused = 1; } }"
 BROKEN = "public class Broken { public static void Run() { return 1; } }"
+TWICE_BROKEN = "public class Twice { void A() { return 1; } int B() { return; } }"
 SOUND = "public class Sound { public static int Run() { return 1; } }"
 
 
@@ -76,6 +77,8 @@ class WorkflowPowershellTest(WorkflowCheckTest, unittest.TestCase):
              on("ubuntu-latest", UNCLOSED,
                 head="on: push\ndefaults:\n  run:\n    shell: pwsh\n"),
              [unparsed(1, "if ($x -eq 1 {")]),
+            ("a block left open, which the parser closes itself", windows("if ($x) { exit 1"),
+             [unparsed(1, "if ($x) { exit 1")]),
             ("a script that a step writes",
              windows("Set-Content -LiteralPath s.ps1 -Value @'\n" + UNCLOSED + "\n'@"),
              [unparsed(1, "if ($x -eq 1 {", "the job check, its step 1, the script that it"
@@ -95,7 +98,16 @@ class WorkflowPowershellTest(WorkflowCheckTest, unittest.TestCase):
             ("C# that does not compile", windows("$x = 1\n" + add_type(BROKEN)),
              [uncompiled(2, "(1,50): error CS0127: `Broken.Run()': A return keyword must not be"
                             " followed by any expression when method returns void")]),
+            ("C# with two errors, the first shown", windows(add_type(TWICE_BROKEN)),
+             [uncompiled(1, "(1,33): error CS0127: `Twice.A()': A return keyword must not be"
+                            " followed by any expression when method returns void")]),
+            ("a second Add-Type", windows(add_type(SOUND) + "\n" + add_type(BROKEN)),
+             [uncompiled(4, "(1,50): error CS0127: `Broken.Run()': A return keyword must not be"
+                            " followed by any expression when method returns void")]),
             ("a warning", windows(add_type(WARNS)), [uncompiled(1, warning)]),
+            ("Add-Type named with its module",
+             windows(f"Microsoft.PowerShell.Utility\\Add-Type -TypeDefinition '{WARNS}'"),
+             [uncompiled(1, warning)]),
             ("a warning, with -IgnoreWarnings",
              windows(add_type(WARNS, "Add-Type -IgnoreWarnings -TypeDefinition @\"")), []),
             ("the language named, in a single-quoted here-string",
@@ -119,6 +131,13 @@ class WorkflowPowershellTest(WorkflowCheckTest, unittest.TestCase):
             ("a here-string with a variable in it", windows(add_type("class $name {}")),
              [unread(1)]),
             ("a file", windows("Add-Type -Path quelp.cs"), [unread(1)]),
+            ("a file and a definition", windows(f"Add-Type -Path quelp.cs -TypeDefinition '{SOUND}'"),
+             [unread(1)]),
+            ("two definitions", windows(f"Add-Type -TypeDefinition '{SOUND}', 'class B {{'"),
+             [unread(1)]),
+            ("a prefix of two parameters",
+             windows("Add-Type -Na Members -MemberDefinition 'public static void Run() {}'"),
+             [unread(1)]),
             ("another language",
              windows("Add-Type -Language VisualBasic -TypeDefinition 'Class A\nEnd Class'"),
              [unread(1)]),
@@ -132,6 +151,9 @@ class WorkflowPowershellTest(WorkflowCheckTest, unittest.TestCase):
             ("fails without a word", "exit 3", "with status 3: no message"),
             ("says why", "echo 'out of memory' >&2; exit 1", "with status 1: out of memory"),
             ("ends well with nothing said", "exit 0", "with status 0: no message"),
+            ("says all is well but ends with 1",
+             "printf '{\"%s\": {\"faults\": [], \"addTypes\": []}}' \"$2\"; exit 1",
+             "with status 1: no message"),
         ]:
             with self.subTest(what), tempfile.TemporaryDirectory() as programs:
                 node = Path(programs) / "node"

@@ -9,7 +9,10 @@ import unittest
 from workflow_check import check, main, settings
 
 READ_ONLY = "on: push\npermissions:\n  contents: read\n"
-JOB = "jobs:\n  build:\n    runs-on: {runner}\n    steps:\n      - {step}\n"
+# A job that reads attestations, a scope that the validator's schema predates.
+JOB = ("jobs:\n  build:\n    runs-on: {runner}\n"
+       "    permissions:\n      contents: read\n      attestations: read\n"
+       "    steps:\n      - {step}\n")
 VALID = ("WORKFLOW: valid, every action pinned by SHA, no continue-on-error on Windows, nothing"
          " written without a Windows pass, its PowerShell and C# well formed\n")
 EVERY_WORKFLOW = "every workflow: read-only by default, and each job writes one kind of scope only\n"
