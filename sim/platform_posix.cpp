@@ -9,13 +9,13 @@
 #include <cstdlib>
 #include <expected>
 
+#include "base/folder_tree.h"
+#include "base/path.h"
+#include "base/posix/descriptor.h"
+#include "base/posix/descriptor_io.h"
+#include "base/posix/read_link.h"
 #include "ole32.h"
 #include "platform.h"
-#include "sys/folder_tree.h"
-#include "sys/path.h"
-#include "sys/posix/descriptor.h"
-#include "sys/posix/descriptor_io.h"
-#include "sys/posix/read_link.h"
 
 namespace quelp::sim {
 namespace {

@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <expected>
 
+#include "base/folder_tree.h"
+#include "base/path.h"
+#include "base/win32/file_function_path.h"
+#include "base/win32/handle.h"
+#include "base/win32/read_growing.h"
+#include "base/win32/wide.h"
+#include "base/win32/write_whole.h"
 #include "platform.h"
-#include "sys/folder_tree.h"
-#include "sys/path.h"
-#include "sys/win32/file_function_path.h"
-#include "sys/win32/handle.h"
-#include "sys/win32/read_growing.h"
-#include "sys/win32/wide.h"
-#include "sys/win32/write_whole.h"
 
 namespace quelp::sim {
 namespace {

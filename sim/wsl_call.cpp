@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "base/text.h"
 #include "fault_injection.h"
 #include "platform.h"
-#include "sys/text.h"
 
 namespace quelp::sim {
 

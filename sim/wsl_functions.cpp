@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "accepted_values.h"
+#include "base/path.h"
 #include "fault_injection.h"
 #include "hresult.h"
 #include "platform.h"
 #include "registry.h"
-#include "sys/path.h"
 #include "wsl_call.h"
 
 namespace quelp::sim {

@@ -8,10 +8,10 @@
 #include <variant>
 #include <vector>
 
+#include "base/path.h"
 #include "commands/handlers.h"
 #include "commands/outcomes.h"
 #include "sys/error_text.h"
-#include "sys/path.h"
 #include "sys/status_line.h"
 
 // WSL places a new distro in the folder of the executable that registers it. So the

@@ -1,16 +1,10 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 
-namespace quelp::sys {
+#include "base/fault.h"
 
-// A failure that has no message of its own in the program: an operation of the system that
-// should not fail did.
-struct Fault {
-    std::string operation;   // what failed, such as "GetFinalPathNameByHandleW"
-    std::uint32_t code = 0;  // the system's error code; 0 when it gave none
-};
+namespace quelp::sys {
 
 // "Error: internal fault: {operation}", with ": " and the system error text when there is a
 // code, and a line feed.

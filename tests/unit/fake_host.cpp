@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "sys/path.h"
+#include "base/path.h"
 
 namespace quelp::testing {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/path.h"
 #include "support/scratch_files.h"
 #include "sys/host.h"
-#include "sys/path.h"
 
 namespace quelp::sys {
 namespace {

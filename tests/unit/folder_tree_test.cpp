@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/folder_tree.h"
+#include "base/path.h"
 #include "sys/error_text.h"
-#include "sys/folder_tree.h"
-#include "sys/path.h"
 
 // The walk of a folder tree on a host whose two steps the test scripts: which folders exist, and
 // which another process makes at the moment this one tries to.

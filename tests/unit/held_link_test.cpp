@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/path.h"
 #include "support/scratch_files.h"
 #include "swapping_host.h"
-#include "sys/path.h"
 
 // Another user swaps the destination, or the folder above it, for a symbolic link to a folder of
 // their own at each of register's looks and steps (on Windows a junction serves as well).

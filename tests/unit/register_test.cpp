@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "base/path.h"
+#include "base/text.h"
 #include "fake_host.h"
 #include "fake_loader.h"
 #include "handler_run.h"
 #include "sys/error_text.h"
-#include "sys/path.h"
-#include "sys/text.h"
 
 // The order of register's refusals and its hand-off, against a fake host: what it writes, what
 // it did to the file system and which WSL functions it called.

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/path.h"
 #include "handler_run.h"
 #include "support/scratch_files.h"
 #include "sys/host.h"
-#include "sys/path.h"
 
 // The running system, with someone at work beside register: at each of register's steps, a hook
 // may change the file system around it, as another user who can write the folder above the

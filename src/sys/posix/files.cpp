@@ -8,12 +8,12 @@
 #include <string>
 #include <utility>
 
+#include "base/posix/descriptor.h"
+#include "base/posix/read_link.h"
 #include "sys/error_text.h"
 #include "sys/host.h"
-#include "sys/posix/descriptor.h"
 #include "sys/posix/file_identity.h"
 #include "sys/posix/held_descriptor.h"
-#include "sys/posix/read_link.h"
 
 namespace quelp::sys {
 namespace {

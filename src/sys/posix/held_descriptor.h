@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "base/posix/descriptor.h"
 #include "sys/host.h"
-#include "sys/posix/descriptor.h"
 
 namespace quelp::sys {
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/posix/descriptor.h"
 #include "sys/host.h"
-#include "sys/posix/descriptor.h"
 #include "sys/posix/held_descriptor.h"
 
 extern char** environ;

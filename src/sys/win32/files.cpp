@@ -6,17 +6,17 @@
 #include <optional>
 #include <vector>
 
+#include "base/path.h"
+#include "base/rules/path_forms.h"
+#include "base/win32/file_function_path.h"
+#include "base/win32/handle.h"
+#include "base/win32/read_growing.h"
+#include "base/win32/wide.h"
 #include "sys/error_text.h"
 #include "sys/host.h"
-#include "sys/path.h"
-#include "sys/win32/file_function_path.h"
-#include "sys/win32/handle.h"
-#include "sys/win32/read_growing.h"
 #include "sys/win32/rules/file_identity.h"
 #include "sys/win32/rules/file_kind.h"
 #include "sys/win32/rules/final_path_fallback.h"
-#include "sys/win32/rules/path_forms.h"
-#include "sys/win32/wide.h"
 
 namespace quelp::sys {
 namespace {

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/win32/handle.h"
+#include "base/win32/read_growing.h"
+#include "base/win32/wide.h"
 #include "sys/host.h"
-#include "sys/win32/handle.h"
-#include "sys/win32/read_growing.h"
 #include "sys/win32/rules/child_start.h"
-#include "sys/win32/wide.h"
 
 namespace quelp::sys {
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "base/path.h"
 #include "held_program.h"
 #include "helpers/posix/open_descriptors.h"
 #include "support/scratch_files.h"
 #include "sys/host.h"
-#include "sys/path.h"
 
 namespace quelp::sys {
 namespace {

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "base/path.h"
+#include "base/win32/read_growing.h"
+#include "base/win32/wide.h"
 #include "support/scratch_files.h"
 #include "support/win32/ntdll.h"
 #include "sys/host.h"
-#include "sys/path.h"
-#include "sys/win32/read_growing.h"
 #include "sys/win32/rules/child_start.h"
-#include "sys/win32/wide.h"
 
 namespace quelp::sys {
 namespace {

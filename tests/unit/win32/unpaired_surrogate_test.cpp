@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "base/path.h"
+#include "base/win32/handle.h"
+#include "base/win32/wide.h"
 #include "support/scratch_files.h"
-#include "sys/path.h"
-#include "sys/win32/handle.h"
-#include "sys/win32/wide.h"
 
 // A Windows program started by another with CreateProcessW receives its command line as it was
 // given, an unpaired surrogate included (a shell started from Linux, and Wine, make every word

@@ -1,7 +1,7 @@
-#include "sys/path.h"
+#include "base/path.h"
 
-#include "sys/win32/rules/names_as_made.h"
-#include "sys/win32/rules/path_components.h"
+#include "base/rules/names_as_made.h"
+#include "base/rules/path_components.h"
 
 namespace quelp::sys {
 

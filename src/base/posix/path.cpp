@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "sys/path.h"
+#include "base/path.h"
 
 namespace quelp::sys {
 namespace {

@@ -1,4 +1,4 @@
-#include "sys/win32/rules/path_components.h"
+#include "base/rules/path_components.h"
 
 #include <vector>
 

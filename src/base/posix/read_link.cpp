@@ -1,4 +1,4 @@
-#include "sys/posix/read_link.h"
+#include "base/posix/read_link.h"
 
 #include <limits.h>
 #include <unistd.h>

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sys/path.h"
+#include "base/path.h"
 
 // The walk that creates a folder and every missing folder above it, written once on two steps
 // that each of its users gives: the program's Host, its fakes and the substitute WSL.
