@@ -9,6 +9,7 @@
 #include "base/path.h"
 #include "base/win32/file_function_path.h"
 #include "base/win32/handle.h"
+#include "base/win32/make_folder.h"
 #include "base/win32/read_growing.h"
 #include "base/win32/wide.h"
 #include "base/win32/write_whole.h"
@@ -51,16 +52,13 @@ bool write_new_file(const std::string& path, std::string_view contents) {
     return file != nullptr && sys::write_whole(file.get(), contents);
 }
 
-// The two steps on which the folder walk makes a tree.
+// The two steps on which the folder walk makes a tree: the program's own step for one folder, and
+// a look at the attributes of the name itself, a link not followed (a link to a folder carries
+// the folder's attribute). The program's host asks no such question: it opens the folder, links
+// followed, and reads the kind from the open handle.
 struct Folders {
     std::expected<void, sys::CreateFolderFailure> create_folder(const std::string& path) const {
-        if (::CreateDirectoryW(to_file_function_path(path).c_str(), nullptr)) {
-            return {};
-        }
-        const DWORD code = ::GetLastError();
-        // A missing drive or folder above reads as "file not found" on some systems.
-        const bool parent_missing = code == ERROR_PATH_NOT_FOUND || code == ERROR_FILE_NOT_FOUND;
-        return std::unexpected(sys::CreateFolderFailure{code, parent_missing});
+        return sys::make_folder(path);
     }
 
     bool is_folder(const std::string& path) const {

@@ -34,13 +34,15 @@ std::expected<void, CreateFolderFailure> create_in_world(const std::string& path
         parent && (parent->empty() ? !world.working_folder_removed
                                    : world.folders.contains(std::string(*parent)));
     if (!parent_exists) {
-        return std::unexpected(CreateFolderFailure{not_found, true});
+        return std::unexpected(
+            CreateFolderFailure{not_found, CreateFolderFailure::Cause::parent_missing});
     }
     if (world.made_by_another.erase(path) != 0) {
         world.folders.insert(path);
     }
     if (world.folders.contains(path) || world.files.contains(path)) {
-        return std::unexpected(CreateFolderFailure{already_exists, false});
+        return std::unexpected(
+            CreateFolderFailure{already_exists, CreateFolderFailure::Cause::name_taken});
     }
     world.folders.insert(path);
     return {};

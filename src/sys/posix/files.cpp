@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "base/posix/descriptor.h"
+#include "base/posix/make_folder.h"
 #include "base/posix/read_link.h"
 #include "sys/error_text.h"
 #include "sys/host.h"
@@ -62,12 +63,14 @@ class HeldDirectory final : public HeldFolder {
     }
 
     HeldFolderOrFailure make_folder(std::string_view name) const override {
-        const std::string made(name);
-        const bool existed = ::mkdirat(descriptor_.get(), made.c_str(), 0777) != 0;
-        if (existed && errno != EEXIST) {
-            return std::unexpected(hold_failure(HoldFailure::Kind::not_made, "mkdirat", errno));
+        const std::string folder(name);
+        const auto made = make_folder_at(descriptor_.get(), folder);
+        const bool existed = !made;
+        if (existed && made.error().cause != CreateFolderFailure::Cause::name_taken) {
+            return std::unexpected(
+                HoldFailure{HoldFailure::Kind::not_made, Fault{"mkdirat", made.error().code}});
         }
-        auto held = open_folder_at(descriptor_.get(), made);
+        auto held = open_folder_at(descriptor_.get(), folder);
         if (!held && names_no_folder(held.error(), existed)) {
             return std::unexpected(hold_failure(HoldFailure::Kind::not_made, "mkdirat", EEXIST));
         }

@@ -10,6 +10,7 @@
 #include "base/rules/path_forms.h"
 #include "base/win32/file_function_path.h"
 #include "base/win32/handle.h"
+#include "base/win32/make_folder.h"
 #include "base/win32/read_growing.h"
 #include "base/win32/wide.h"
 #include "sys/error_text.h"
@@ -187,10 +188,11 @@ class HeldDirectory final : public HeldFolder {
     // Made by its full path in the extended-length form, which the system takes as it is.
     HeldFolderOrFailure make_folder(std::string_view name) const override {
         const std::string path = path_of(name);
-        const bool existed = !::CreateDirectoryW(to_file_function_path(path).c_str(), nullptr);
-        if (const DWORD code = ::GetLastError(); existed && code != ERROR_ALREADY_EXISTS) {
+        const auto made = sys::make_folder(path);
+        const bool existed = !made;
+        if (existed && made.error().cause != CreateFolderFailure::Cause::name_taken) {
             return std::unexpected(
-                hold_failure(HoldFailure::Kind::not_made, "CreateDirectoryW", code));
+                hold_failure(HoldFailure::Kind::not_made, "CreateDirectoryW", made.error().code));
         }
         auto held = hold_folder_at(path);
         if (!held && names_no_folder(held.error(), existed)) {
