@@ -11,8 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "error.h"
-#include "sys/fault.h"
+#include "base/fault.h"
 
 namespace quelp::sys {
 
@@ -159,9 +158,8 @@ class Host {
     // The full path of the running executable as the system reports it.
     [[nodiscard]] virtual std::expected<std::string, Fault> executable_path() const = 0;
 
-    // Makes `link` a new name of the existing file `existing`. The error's text is the system
-    // error text.
-    [[nodiscard]] virtual std::expected<void, Error> create_hard_link(
+    // Makes `link` a new name of the existing file `existing`.
+    [[nodiscard]] virtual std::expected<void, Fault> create_hard_link(
         const std::string& existing, const std::string& link) const = 0;
 
     // Opens the file at `path` for reading and running, letting others only read it, and holds
@@ -208,7 +206,7 @@ class SystemHost : public Host {
     bool is_regular_file(const std::string& path) const override;
     std::expected<std::string, Fault> canonical_path(const std::string& path) const override;
     std::expected<std::string, Fault> executable_path() const override;
-    std::expected<void, Error> create_hard_link(const std::string& existing,
+    std::expected<void, Fault> create_hard_link(const std::string& existing,
                                                 const std::string& link) const override;
     std::expected<std::unique_ptr<HeldFile>, Fault> hold_file(
         const std::string& path) const override;

@@ -103,10 +103,10 @@ std::expected<std::string, sys::Fault> FakeHost::executable_path() const {
     return executable;
 }
 
-std::expected<void, Error> FakeHost::create_hard_link(const std::string& existing,
-                                                      const std::string& link) const {
-    if (hard_link_error) {
-        return std::unexpected(Error{*hard_link_error});
+std::expected<void, sys::Fault> FakeHost::create_hard_link(const std::string& existing,
+                                                           const std::string& link) const {
+    if (hard_link_fault) {
+        return std::unexpected(*hard_link_fault);
     }
     log.push_back("link " + existing + " " + link);
     objects[link] = Kind::file;

@@ -54,6 +54,7 @@ const Lines found_destination = {held_start, held_destination, released_start};
 // The working folder looked at and let go again, with nothing made.
 const Lines only_looked = {held_start, released_start};
 constexpr std::uint32_t access_denied = 5;
+constexpr std::uint32_t not_same_device = 17;
 const std::string not_this_program =
     "\"" + link +
     "\" is not this program: another file took the place of the link just made there, so it was "
@@ -146,8 +147,11 @@ const std::vector<Case> cases = {
      },
      "\"" + link + "\" already exists. Please remove it first\n", 1, only_held},
     {"the link cannot be made",
-     [](FakeHost& host, testing::FakeWsl&) { host.hard_link_error = "Not same device"; },
-     "I cannot create a hard link to \"" + canonical_destination + "\"\nError: Not same device\n",
+     [](FakeHost& host, testing::FakeWsl&) {
+         host.hard_link_fault = sys::Fault{"CreateHardLinkW", not_same_device};
+     },
+     "I cannot create a hard link to \"" + canonical_destination +
+         "\"\nError: " + sys::system_error_text(not_same_device) + "\n",
      1, concat({made_destination, {released_destination}})},
     {"the archive has no canonical form",
      [](FakeHost& host, testing::FakeWsl&) { host.path_faults.emplace(source, denied); },

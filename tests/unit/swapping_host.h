@@ -78,8 +78,8 @@ class SwappingHost final : public sys::SystemHost {
         return std::make_unique<SwappingHeldFolder>(std::move(*held), after_folder_located,
                                                     after_folder_made, path);
     }
-    std::expected<void, Error> create_hard_link(const std::string& existing,
-                                                const std::string& link) const override {
+    std::expected<void, sys::Fault> create_hard_link(const std::string& existing,
+                                                     const std::string& link) const override {
         auto made = SystemHost::create_hard_link(existing, link);
         if (made) {
             after_link_made(link);

@@ -11,7 +11,6 @@
 #include "base/posix/descriptor.h"
 #include "base/posix/make_folder.h"
 #include "base/posix/read_link.h"
-#include "sys/error_text.h"
 #include "sys/host.h"
 #include "sys/posix/file_identity.h"
 #include "sys/posix/held_descriptor.h"
@@ -140,10 +139,10 @@ std::expected<std::string, Fault> SystemHost::executable_path() const {
     return read_link("/proc/self/exe");
 }
 
-std::expected<void, Error> SystemHost::create_hard_link(const std::string& existing,
+std::expected<void, Fault> SystemHost::create_hard_link(const std::string& existing,
                                                         const std::string& link) const {
     if (::link(existing.c_str(), link.c_str()) != 0) {
-        return std::unexpected(Error{system_error_text(static_cast<std::uint32_t>(errno))});
+        return std::unexpected(Fault{"link", static_cast<std::uint32_t>(errno)});
     }
     return {};
 }

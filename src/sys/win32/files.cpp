@@ -13,7 +13,6 @@
 #include "base/win32/make_folder.h"
 #include "base/win32/read_growing.h"
 #include "base/win32/wide.h"
-#include "sys/error_text.h"
 #include "sys/host.h"
 #include "sys/win32/rules/file_identity.h"
 #include "sys/win32/rules/file_kind.h"
@@ -78,10 +77,12 @@ std::optional<std::wstring> final_path_from_parts(HANDLE file, const std::string
     return as_wide(extended_length_path(as_utf16(volume))) + std::wstring(on_volume);
 }
 
-std::expected<std::string, Fault> text_of(const std::wstring& path) {
+// The text of a path that the system call `operation` gave; a fault of that call for a path that
+// has no Unicode text form (an unpaired surrogate in a name).
+std::expected<std::string, Fault> text_of(const std::wstring& path, const char* operation) {
     auto text = from_wide(path);
     if (!text) {
-        return std::unexpected(Fault{"a path that has no Unicode text form", 0});
+        return std::unexpected(Fault{operation, ERROR_NO_UNICODE_TRANSLATION});
     }
     return *text;
 }
@@ -109,7 +110,7 @@ std::expected<std::string, Fault> final_path_of(HANDLE file, const std::string& 
     if (!final_path) {
         return std::unexpected(Fault{"GetFinalPathNameByHandleW", ::GetLastError()});
     }
-    return text_of(*final_path);
+    return text_of(*final_path, "GetFinalPathNameByHandleW");
 }
 
 static_assert(sizeof(FILE_ID_INFO) == file_id_info_size);
@@ -262,14 +263,14 @@ std::expected<std::string, Fault> SystemHost::executable_path() const {
     if (!path) {
         return std::unexpected(Fault{"GetModuleFileNameW", ::GetLastError()});
     }
-    return text_of(*path);
+    return text_of(*path, "GetModuleFileNameW");
 }
 
-std::expected<void, Error> SystemHost::create_hard_link(const std::string& existing,
+std::expected<void, Fault> SystemHost::create_hard_link(const std::string& existing,
                                                         const std::string& link) const {
     if (!::CreateHardLinkW(to_file_function_path(link).c_str(),
                            to_file_function_path(existing).c_str(), nullptr)) {
-        return std::unexpected(Error{system_error_text(::GetLastError())});
+        return std::unexpected(Fault{"CreateHardLinkW", ::GetLastError()});
     }
     return {};
 }
