@@ -179,7 +179,7 @@ Outcome hand_off(const sys::Host& host, const std::string& executable,
     if (auto refusal = refusal_of_held_link(**held, link)) {
         return std::move(*refusal);
     }
-    const auto status = host.run_program(**held, copy.start);
+    const auto status = (*held)->run(copy.start);
     if (!status) {
         return internal_fault(status.error());
     }

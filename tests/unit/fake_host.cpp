@@ -33,6 +33,22 @@ class LoggedHeldFile final : public sys::HeldFile {
         return host_.canonical_path(path_);
     }
 
+    std::expected<std::uint32_t, sys::Fault> run(const sys::ProgramStart& start) const override {
+        if (host_.run_fault) {
+            return std::unexpected(*host_.run_fault);
+        }
+        std::string line = "run " + start.path();
+        for (const std::string& argument : start.arguments()) {
+            line += " [" + argument + "]";
+        }
+        if (!start.working_folder().empty()) {
+            line += " in " + start.working_folder();
+        }
+        host_.log.push_back(line);
+        host_.command_lines.push_back(start.command_line());
+        return host_.exit_code;
+    }
+
   private:
     const FakeHost& host_;
     std::string path_;
@@ -143,23 +159,6 @@ sys::HeldFolderOrFailure FakeHost::hold_folder(const std::string& path) const {
 
 std::expected<std::string, sys::WorkingFolderTooLong> FakeHost::child_working_folder() const {
     return working_folder_for_child;
-}
-
-std::expected<std::uint32_t, sys::Fault> FakeHost::run_program(
-    const sys::HeldFile& /*program*/, const sys::ProgramStart& start) const {
-    if (run_fault) {
-        return std::unexpected(*run_fault);
-    }
-    std::string line = "run " + start.path();
-    for (const std::string& argument : start.arguments()) {
-        line += " [" + argument + "]";
-    }
-    if (!start.working_folder().empty()) {
-        line += " in " + start.working_folder();
-    }
-    log.push_back(line);
-    command_lines.push_back(start.command_line());
-    return exit_code;
 }
 
 }  // namespace quelp::testing

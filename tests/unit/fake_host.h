@@ -63,8 +63,6 @@ class FakeHost : public sys::Host {
     // folder's canonical form and the names after it.
     sys::HeldFolderOrFailure hold_folder(const std::string& path) const override;
     std::expected<std::string, sys::WorkingFolderTooLong> child_working_folder() const override;
-    std::expected<std::uint32_t, sys::Fault> run_program(
-        const sys::HeldFile& program, const sys::ProgramStart& start) const override;
 };
 
 }  // namespace quelp::testing

@@ -72,8 +72,7 @@ TEST(PosixProcess, TheHeldProgramRunsEvenWhereAnotherWasRenamedOverItsPath) {
     ASSERT_TRUE(held.has_value());
     fs::rename(other, link);
 
-    EXPECT_EQ(system_host().run_program(**held, system_host().start_of(link, arguments).value()),
-              0u);
+    EXPECT_EQ((*held)->run(system_host().start_of(link, arguments).value()), 0u);
     EXPECT_EQ(testing::read_file(written), std::string("1word\0", 6));
 }
 
