@@ -175,8 +175,9 @@ class Host {
     [[nodiscard]] virtual std::expected<void, Fault> create_hard_link(
         const std::string& existing, const std::string& link) const = 0;
 
-    // Opens the file at `path` for reading and running, letting others only read it, and holds
-    // it open until the result is destroyed. Its identity is read through this host.
+    // Opens the file at `path` for reading and running, and holds it open until the result is
+    // destroyed; on Windows letting others only read it, so that nobody renames, replaces or
+    // deletes it meanwhile. Its identity is read through this host.
     [[nodiscard]] virtual std::expected<std::unique_ptr<HeldFile>, Fault> hold_file(
         const std::string& path) const = 0;
 
