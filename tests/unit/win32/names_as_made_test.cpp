@@ -30,5 +30,19 @@ TEST(NamesAsMade, EachRowIsWhatGetFullPathNameWForms) {
     }
 }
 
+TEST(NamesAsMade, EachWholePathIsWhatGetFullPathNameWForms) {
+    for (const FullPath& c : full_path_cases) {
+        SCOPED_TRACE(c.path);
+        wchar_t full[MAX_PATH]{};
+        ASSERT_NE(::GetFullPathNameW(to_wide(c.path).c_str(), MAX_PATH, full, nullptr), 0u);
+        std::wstring formed(full);
+        // A trailing separator names the same folder.
+        if (formed.size() > 3 && formed.back() == L'\\') {
+            formed.pop_back();
+        }
+        EXPECT_EQ(from_wide(formed), std::string(c.full));
+    }
+}
+
 }  // namespace
 }  // namespace quelp::sys::win32

@@ -43,4 +43,19 @@ inline const std::vector<NamesAsMade> names_as_made_cases = {
     {R"(x\....\Dst)", R"(C:\x\x\...\Dst)", true},
 };
 
+// Whole paths that name no working folder, and the full path that Win32 forms of them: a share's
+// path is resolved as any other, not taken as it is.
+struct FullPath {
+    const char* path;
+    const char* full;
+};
+
+inline const std::vector<FullPath> full_path_cases = {
+    {R"(\\server\share\p\..\q.)", R"(\\server\share\q)"},
+    {R"(\\server\share\..\..\q)", R"(\\server\share\q)"},
+    {R"(Z:\a\.\..\b)", R"(Z:\b)"},
+    {R"(Z:\t.../)", R"(Z:\t..)"},
+    {R"(Z:\..\b. )", R"(Z:\b)"},
+};
+
 }  // namespace quelp::sys::win32
