@@ -7,16 +7,12 @@
 #include "rules/names_as_made_cases.h"
 #include "sys/win32/wide.h"
 
-// The rule's table against the system's own forming of a full path, where Wine forms it as
-// Windows does.
+// The rule's tables against the system's own forming of a full path.
 namespace quelp::sys::win32 {
 namespace {
 
 TEST(NamesAsMade, EachRowIsWhatGetFullPathNameWForms) {
     for (const NamesAsMade& c : names_as_made_cases) {
-        if (c.wine_differs) {
-            continue;
-        }
         SCOPED_TRACE(c.names);
         const std::wstring path = to_wide(std::string(R"(C:\x\)") + c.names);
         wchar_t full[MAX_PATH]{};
