@@ -210,6 +210,7 @@ Outcome hold_refusal(const RegisterRequest& request, const std::string& path,
 struct FirstLook {
     std::unique_ptr<sys::HeldFolder> folder;
     std::string found;  // where the held folder was when it was first held
+    std::string typed;  // the held folder as the user typed it
     std::vector<sys::PathName> missing;
 };
 
@@ -233,6 +234,7 @@ std::expected<FirstLook, Outcome> first_look(std::unique_ptr<sys::HeldFolder> fo
     const auto missing = std::span(path.names).subspan(count);
     return FirstLook{.folder = std::move(folder),
                      .found = std::move(*found),
+                     .typed = sys::typed_within(path, count),
                      .missing = {missing.begin(), missing.end()}};
 }
 
@@ -303,11 +305,12 @@ std::string destination_once_made(const FirstLook& look) {
 std::expected<std::unique_ptr<sys::HeldFolder>, Outcome> make_destination(
     const RegisterRequest& request, FirstLook look, const std::string& expected) {
     std::unique_ptr<sys::HeldFolder> folder = std::move(look.folder);
+    std::string typed = std::move(look.typed);
     for (const sys::PathName& name : look.missing) {
+        typed = typed == "." ? name.typed : sys::join_path(typed, name.typed);
         auto made = folder->make_folder(name.resolved);
         if (!made) {
-            return std::unexpected(
-                hold_refusal(request, folder->path_of(name.resolved), made.error()));
+            return std::unexpected(hold_refusal(request, typed, made.error()));
         }
         folder = std::move(*made);
     }

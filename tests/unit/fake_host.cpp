@@ -85,6 +85,10 @@ class LoggedHeldFolder final : public sys::HeldFolder {
             host_.log.push_back("mkdir " + path);
             host_.objects[path] = FakeHost::Kind::folder;
         }
+        if (const auto failure = host_.hold_folder_failures.find(path);
+            failure != host_.hold_folder_failures.end()) {
+            return std::unexpected(failure->second);
+        }
         return std::make_unique<LoggedHeldFolder>(host_, path);
     }
 
@@ -139,15 +143,15 @@ std::expected<std::unique_ptr<sys::HeldFile>, sys::Fault> FakeHost::hold_file(
 }
 
 sys::HeldFolderOrFailure FakeHost::hold_folder(const std::string& path) const {
-    if (const auto failure = hold_folder_failures.find(path);
-        failure != hold_folder_failures.end()) {
-        return std::unexpected(failure->second);
-    }
     const auto found = objects.find(path);
     const bool is_root = path == "." || !sys::parent_folder(path);
     if (!is_root && found == objects.end()) {
         return std::unexpected(
             sys::HoldFailure{sys::HoldFailure::Kind::missing, sys::Fault{"open", not_found}});
+    }
+    if (const auto failure = hold_folder_failures.find(path);
+        failure != hold_folder_failures.end()) {
+        return std::unexpected(failure->second);
     }
     if (!is_root && found->second != Kind::folder) {
         return std::unexpected(sys::HoldFailure{sys::HoldFailure::Kind::not_a_folder,

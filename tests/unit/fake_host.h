@@ -24,9 +24,9 @@ class FakeHost : public sys::Host {
     std::map<std::string, std::string> canonical;
     std::string executable = "C:\\Programs\\quelp.exe";
 
-    // What fails: making a folder (the system's error code), holding a folder (by path), making
-    // a hard link, the fault of reading a path's canonical form (by path),
-    // the executable's path or running a program.
+    // What fails: making a folder (the system's error code), holding a folder that is there (by
+    // path, found or just made), making a hard link, the fault of reading a path's canonical form
+    // (by path), the executable's path or running a program.
     std::optional<std::uint32_t> folder_error;
     std::map<std::string, sys::HoldFailure> hold_folder_failures;
     std::optional<sys::Fault> hard_link_fault;

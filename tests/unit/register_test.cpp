@@ -156,12 +156,18 @@ const std::vector<Case> cases = {
      "Error: I cannot create \"distros/alpine\"\nError: failed to create whole tree\n",
      1,
      {}},
-    {"a folder made cannot be held",
+    {"a folder found cannot be held",
      [](FakeHost& host, testing::FakeWsl&) {
          host.hold_folder_failures.emplace(canonical_parent, sharing_violation);
          host.objects[canonical_parent] = Kind::folder;
      },
      "I cannot open the folder \"distros\": " + sys::system_error_text(32) + "\n", 1, only_looked},
+    {"a folder just made cannot be held",
+     [](FakeHost& host, testing::FakeWsl&) {
+         host.hold_folder_failures.emplace(canonical_parent, sharing_violation);
+     },
+     "I cannot open the folder \"distros\": " + sys::system_error_text(32) + "\n", 1,
+     Lines{held_start, "mkdir " + canonical_parent, released_start}},
     {"the link path is taken",
      [](FakeHost& host, testing::FakeWsl&) {
          host.objects[canonical_destination] = Kind::folder;

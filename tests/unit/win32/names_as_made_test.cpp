@@ -7,16 +7,12 @@
 #include "base/rules/names_as_made_cases.h"
 #include "base/win32/wide.h"
 
-// The rule's table against the system's own forming of a full path, where Wine forms it as
-// Windows does.
+// The rule's tables against the system's own forming of a full path.
 namespace quelp::sys::win32 {
 namespace {
 
 TEST(NamesAsMade, EachRowIsWhatGetFullPathNameWForms) {
     for (const NamesAsMade& c : names_as_made_cases) {
-        if (c.wine_differs) {
-            continue;
-        }
         SCOPED_TRACE(c.names);
         const std::wstring path = to_wide(std::string(R"(C:\x\)") + c.names);
         wchar_t full[MAX_PATH]{};
@@ -27,6 +23,20 @@ TEST(NamesAsMade, EachRowIsWhatGetFullPathNameWForms) {
             formed.pop_back();
         }
         EXPECT_EQ(from_wide(formed), c.made);
+    }
+}
+
+TEST(NamesAsMade, EachWholePathIsWhatGetFullPathNameWForms) {
+    for (const FullPath& c : full_path_cases) {
+        SCOPED_TRACE(c.path);
+        wchar_t full[MAX_PATH]{};
+        ASSERT_NE(::GetFullPathNameW(to_wide(c.path).c_str(), MAX_PATH, full, nullptr), 0u);
+        std::wstring formed(full);
+        // A trailing separator names the same folder.
+        if (formed.size() > 3 && formed.back() == L'\\') {
+            formed.pop_back();
+        }
+        EXPECT_EQ(from_wide(formed), std::string(c.full));
     }
 }
 

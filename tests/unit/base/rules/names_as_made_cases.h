@@ -3,14 +3,14 @@
 #include <vector>
 
 // Names after the folder C:\x, and the full path that Win32 forms of them (GetFullPathNameW, as
-// Windows documents its normalisation of paths). Wine forms some otherwise: it takes a name of
-// only periods for `..`, and trims more of a name that a separator follows; those rows say so.
+// Windows documents its normalisation of paths, and as Wine forms it too). Where a name of three
+// or more periods loses one to `..`, the path then holds a `..` that is a name to Windows and
+// the folder above to Wine when it is opened: such names are refused before any is looked up.
 namespace quelp::sys::win32 {
 
 struct NamesAsMade {
     const char* names;
     const char* made;
-    bool wine_differs = false;
 };
 
 inline const std::vector<NamesAsMade> names_as_made_cases = {
@@ -39,8 +39,23 @@ inline const std::vector<NamesAsMade> names_as_made_cases = {
     {R"(z \)", R"(C:\x\z )"},
     {R"(mid \new)", R"(C:\x\mid \new)"},
     {R"(y..\Dst)", R"(C:\x\y.\Dst)"},
-    {R"(x\...\Dst)", R"(C:\x\x\..\Dst)", true},
-    {R"(x\....\Dst)", R"(C:\x\x\...\Dst)", true},
+    {R"(x\...\Dst)", R"(C:\x\x\..\Dst)"},
+    {R"(x\....\Dst)", R"(C:\x\x\...\Dst)"},
+};
+
+// Whole paths that name no working folder, and the full path that Win32 forms of them: a share's
+// path is resolved as any other, not taken as it is.
+struct FullPath {
+    const char* path;
+    const char* full;
+};
+
+inline const std::vector<FullPath> full_path_cases = {
+    {R"(\\server\share\p\..\q.)", R"(\\server\share\q)"},
+    {R"(\\server\share\..\..\q)", R"(\\server\share\q)"},
+    {R"(Z:\a\.\..\b)", R"(Z:\b)"},
+    {R"(Z:\t.../)", R"(Z:\t..)"},
+    {R"(Z:\..\b. )", R"(Z:\b)"},
 };
 
 }  // namespace quelp::sys::win32

@@ -25,6 +25,13 @@ TEST(NamesAsMade, ResolveDotsAndDropTrailingDotsAndBlanksAsWin32Does) {
     }
 }
 
+TEST(NamesAsMade, WholePathsResolveAsWin32FormsTheirFullPath) {
+    for (const FullPath& c : full_path_cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(joined(resolve_as_full_path(c.path)), c.full);
+    }
+}
+
 // Where the names start from: a root or a share, which `..` cannot climb above, or a working
 // folder (of the process, or of a drive), which it climbs above in the start; verbatim names are
 // taken as they are.
@@ -43,6 +50,7 @@ TEST(NamesAsMade, TheStartIsTheRootOrTheWorkingFolderThatTheNamesClimbAbove) {
         {R"(C:\..\a)", R"(C:\)", {"a"}},
         {R"(\a\..\..\b)", R"(\)", {"b"}},
         {R"(\\srv\share\a\..\..\b)", R"(\\srv\share\)", {"b"}},
+        {R"(\\server\share\p\..\q.)", R"(\\server\share\)", {"q"}},
         {R"(\\?\C:\a\..\t.)", R"(\\?\C:\)", {"a", "..", "t."}},
         {R"(C:\\a\\b\\)", R"(C:\)", {"a", "b"}},
         {".", ".", {}},

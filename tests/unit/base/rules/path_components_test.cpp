@@ -24,6 +24,9 @@ TEST(Path, SamePathComparesComponentsByPrefixKindAndExactNames) {
         {R"(\\?\UNC\server\share\x)", R"(\\server\share\x)", false},
         {R"(\\server\share\x)", R"(\\server\other\x)", false},
         {R"(C:Distros)", R"(C:\Distros)", false},
+        {R"(C:\Distros)", R"(c:\Distros)", true},
+        {R"(z:\)", R"(Z:\)", true},
+        {R"(\\?\C:\Distros)", R"(\\?\D:\Distros)", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
@@ -49,6 +52,11 @@ TEST(Path, ParentAndLastComponentSplitAtTheLastName) {
         {R"(\\?\C:\)", std::nullopt, ""},
         {R"(\\server\share\x)", R"(\\server\share\)", "x"},
         {"", std::nullopt, ""},
+        {"Z:", std::nullopt, ""},
+        {"Z:x", "Z:", "x"},
+        {R"(Z:\x)", R"(Z:\)", "x"},
+        {"t.../", "", "t..."},
+        {R"(\\server\share)", std::nullopt, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -61,6 +69,35 @@ TEST(Path, JoinAddsOneSeparator) {
     EXPECT_EQ(join_path(R"(\\?\C:\Distros)", "quelp.exe"), R"(\\?\C:\Distros\quelp.exe)");
     EXPECT_EQ(join_path(R"(\\?\C:\)", "quelp.exe"), R"(\\?\C:\quelp.exe)");
     EXPECT_EQ(join_path("C:", "quelp.exe"), "C:quelp.exe");
+}
+
+// What comes before the names: a verbatim prefix only for \\?\ (a share's path is resolved like
+// any other), and a working folder under the names only where the path is not rooted.
+TEST(Path, TheRootOfAPathIsItsPrefixAndWhetherItIsVerbatimOrRelative) {
+    struct Case {
+        const char* path;
+        const char* root;
+        bool verbatim;
+        bool relative;
+    };
+    const Case cases[] = {
+        {R"(\\server\share\p\..\q.)", R"(\\server\share\)", false, false},
+        {R"(\\?\UNC\server\share\p)", R"(\\?\UNC\server\share\)", true, false},
+        {R"(\\?\C:\p)", R"(\\?\C:\)", true, false},
+        {R"(C:\p)", R"(C:\)", false, false},
+        {"C:p", "C:", false, true},
+        {"Z:", "Z:", false, true},
+        {R"(\p)", R"(\)", false, false},
+        {R"(p\q)", "", false, true},
+        {R"(.\p)", "", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const PathRoot root = root_of(c.path);
+        EXPECT_EQ(root.text, c.root);
+        EXPECT_EQ(root.verbatim, c.verbatim);
+        EXPECT_EQ(root.relative, c.relative);
+    }
 }
 
 }  // namespace
