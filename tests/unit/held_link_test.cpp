@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,9 @@ struct StepInTheDestination {
     const char* name;
     testing::Swap testing::SwappingHost::*after;
     bool exists_before;  // the destination is there before register, and held at the first look
+
+    // Shown by its name in the test's name.
+    friend void PrintTo(const StepInTheDestination& step, std::ostream* out) { *out << step.name; }
 };
 
 class HeldLinkAfterAStep : public HeldLink,
