@@ -16,25 +16,19 @@ constexpr std::uint32_t all_flags = 7;
 
 HResult configure_distribution(const char16_t* name, std::uint32_t default_uid,
                                std::uint32_t flags) {
-    const std::string name_text = argument_text(name);
-    const auto state = begin_call({"WslConfigureDistribution", name_text,
-                                   std::to_string(default_uid), std::to_string(flags)});
-    if (!state) {
-        return state.error();
-    }
-    if (name == nullptr) {
-        return hresult::invalid_argument;
-    }
-    auto registered = find_registered(*state, name_text);
-    if (!registered) {
-        return registered.error();
+    auto call = begin_distro_call({"WslConfigureDistribution", argument_text(name),
+                                   std::to_string(default_uid), std::to_string(flags)},
+                                  name != nullptr);
+    if (!call) {
+        return call.error();
     }
     if (flags > all_flags || (!lenient() && !is_accepted_default_uid(default_uid))) {
         return hresult::invalid_argument;
     }
-    registered->distro().default_uid = default_uid;
-    registered->distro().flags = flags;
-    return state->write_registry(registered->distros) ? hresult::success : hresult::unexpected;
+    Registered& registered = call->registered;
+    registered.distro().default_uid = default_uid;
+    registered.distro().flags = flags;
+    return call->state.write_registry(registered.distros) ? hresult::success : hresult::unexpected;
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string_view>
 
 // What the substitute needs of the operating system. Paths and texts are UTF-8; on Windows they
-// are converted to UTF-16 at the system call. Paths are taken apart and joined by sys/path.h,
+// are converted to UTF-16 at the system call. Paths are taken apart and joined by base/path.h,
 // and long ones formed by the program's own rule.
 namespace quelp::sim {
 
@@ -22,7 +22,7 @@ std::optional<std::string> default_state_folder();
 std::optional<std::string> executable_path();
 
 // Creates the folder and every missing folder above it, by the program's walk
-// (sys/folder_tree.h); true when the folder exists afterwards.
+// (base/folder_tree.h); true when the folder exists afterwards.
 bool create_folder_tree(const std::string& path);
 bool file_exists(const std::string& path);
 // Up to `count` bytes from the start of the file, never more; fewer when it is shorter or cannot

@@ -9,13 +9,14 @@
 #include <cstdlib>
 #include <expected>
 
+#include "base/folder_tree.h"
+#include "base/path.h"
+#include "base/posix/descriptor.h"
+#include "base/posix/descriptor_io.h"
+#include "base/posix/make_folder.h"
+#include "base/posix/read_link.h"
 #include "ole32.h"
 #include "platform.h"
-#include "sys/folder_tree.h"
-#include "sys/path.h"
-#include "sys/posix/descriptor.h"
-#include "sys/posix/descriptor_io.h"
-#include "sys/posix/read_link.h"
 
 namespace quelp::sim {
 namespace {
@@ -31,15 +32,12 @@ bool write_new_file(const std::string& path, std::string_view contents) {
     return file.is_open() && sys::write_whole(file.get(), contents);
 }
 
-// The two steps on which the folder walk makes a tree.
+// The two steps on which the folder walk makes a tree: the program's own step for one folder, and
+// the kind of what the path names, links followed, as the program's host reads it from the folder
+// it opens.
 struct Folders {
     std::expected<void, sys::CreateFolderFailure> create_folder(const std::string& path) const {
-        if (::mkdir(path.c_str(), 0777) == 0) {
-            return {};
-        }
-        const int code = errno;
-        return std::unexpected(
-            sys::CreateFolderFailure{static_cast<std::uint32_t>(code), code == ENOENT});
+        return sys::make_folder_at(AT_FDCWD, path);
     }
 
     bool is_folder(const std::string& path) const {

@@ -5,14 +5,15 @@
 #include <algorithm>
 #include <expected>
 
+#include "base/folder_tree.h"
+#include "base/path.h"
+#include "base/win32/file_function_path.h"
+#include "base/win32/handle.h"
+#include "base/win32/make_folder.h"
+#include "base/win32/read_growing.h"
+#include "base/win32/wide.h"
+#include "base/win32/write_whole.h"
 #include "platform.h"
-#include "sys/folder_tree.h"
-#include "sys/path.h"
-#include "sys/win32/file_function_path.h"
-#include "sys/win32/handle.h"
-#include "sys/win32/read_growing.h"
-#include "sys/win32/wide.h"
-#include "sys/win32/write_whole.h"
 
 namespace quelp::sim {
 namespace {
@@ -20,13 +21,13 @@ namespace {
 using sys::from_wide_lossy;
 using sys::to_file_function_path;
 using sys::to_wide;
-using sys::UniqueHandle;
+using sys::UniqueFile;
 
 constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-UniqueHandle open_file(const std::string& path, DWORD access, DWORD disposition) {
-    return sys::owned_file(::CreateFileW(to_file_function_path(path).c_str(), access, share_all,
-                                         nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+UniqueFile open_file(const std::string& path, DWORD access, DWORD disposition) {
+    return UniqueFile(::CreateFileW(to_file_function_path(path).c_str(), access, share_all, nullptr,
+                                    disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 // Reads until `limit` bytes are had or the file ends; false on a read error.
@@ -47,20 +48,17 @@ bool read_up_to(HANDLE handle, std::size_t limit, std::string& out) {
 }
 
 bool write_new_file(const std::string& path, std::string_view contents) {
-    const UniqueHandle file = open_file(path, GENERIC_WRITE, CREATE_ALWAYS);
-    return file != nullptr && sys::write_whole(file.get(), contents);
+    const UniqueFile file = open_file(path, GENERIC_WRITE, CREATE_ALWAYS);
+    return file.is_open() && sys::write_whole(file.get(), contents);
 }
 
-// The two steps on which the folder walk makes a tree.
+// The two steps on which the folder walk makes a tree: the program's own step for one folder, and
+// a look at the attributes of the name itself, a link not followed (a link to a folder carries
+// the folder's attribute). The program's host asks no such question: it opens the folder, links
+// followed, and reads the kind from the open handle.
 struct Folders {
     std::expected<void, sys::CreateFolderFailure> create_folder(const std::string& path) const {
-        if (::CreateDirectoryW(to_file_function_path(path).c_str(), nullptr)) {
-            return {};
-        }
-        const DWORD code = ::GetLastError();
-        // A missing drive or folder above reads as "file not found" on some systems.
-        const bool parent_missing = code == ERROR_PATH_NOT_FOUND || code == ERROR_FILE_NOT_FOUND;
-        return std::unexpected(sys::CreateFolderFailure{code, parent_missing});
+        return sys::make_folder(path);
     }
 
     bool is_folder(const std::string& path) const {
@@ -102,16 +100,16 @@ bool file_exists(const std::string& path) {
 
 std::string read_file_start(const std::string& path, std::size_t count) {
     std::string bytes;
-    const UniqueHandle file = open_file(path, GENERIC_READ, OPEN_EXISTING);
-    if (file != nullptr) {
+    const UniqueFile file = open_file(path, GENERIC_READ, OPEN_EXISTING);
+    if (file.is_open()) {
         read_up_to(file.get(), count, bytes);
     }
     return bytes;
 }
 
 std::optional<std::string> read_file_or_empty(const std::string& path) {
-    const UniqueHandle file = open_file(path, GENERIC_READ, OPEN_EXISTING);
-    if (file == nullptr) {
+    const UniqueFile file = open_file(path, GENERIC_READ, OPEN_EXISTING);
+    if (!file.is_open()) {
         const DWORD error = ::GetLastError();
         const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
         return missing ? std::optional<std::string>(std::string()) : std::nullopt;
@@ -131,8 +129,8 @@ bool replace_file(const std::string& path, std::string_view contents) {
 }
 
 bool append_to_file(const std::string& path, std::string_view contents) {
-    const UniqueHandle file = open_file(path, FILE_APPEND_DATA, OPEN_ALWAYS);
-    return file != nullptr && sys::write_whole(file.get(), contents);
+    const UniqueFile file = open_file(path, FILE_APPEND_DATA, OPEN_ALWAYS);
+    return file.is_open() && sys::write_whole(file.get(), contents);
 }
 
 bool create_empty_file(const std::string& path) {
@@ -174,7 +172,7 @@ void free_for_caller(void* memory) {
 }
 
 struct FileLock::Held {
-    explicit Held(UniqueHandle locked) : file(std::move(locked)) {}
+    explicit Held(UniqueFile locked) : file(std::move(locked)) {}
     Held(const Held&) = delete;
     Held& operator=(const Held&) = delete;
     ~Held() {
@@ -182,12 +180,12 @@ struct FileLock::Held {
         ::UnlockFileEx(file.get(), 0, 1, 0, &start);
     }
 
-    UniqueHandle file;
+    UniqueFile file;
 };
 
 std::optional<FileLock> FileLock::acquire(const std::string& path) {
-    UniqueHandle file = open_file(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
-    if (file == nullptr) {
+    UniqueFile file = open_file(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
+    if (!file.is_open()) {
         return std::nullopt;
     }
     OVERLAPPED start{};

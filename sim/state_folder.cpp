@@ -1,7 +1,7 @@
 #include "state_folder.h"
 
+#include "base/path.h"
 #include "percent_encoding.h"
-#include "sys/path.h"
 
 namespace quelp::sim {
 namespace {

@@ -1,10 +1,11 @@
 #include "wsl_call.h"
 
+#include <iterator>
 #include <utility>
 
+#include "base/text.h"
 #include "fault_injection.h"
 #include "platform.h"
-#include "sys/text.h"
 
 namespace quelp::sim {
 
@@ -40,6 +41,22 @@ std::expected<Registered, HResult> find_registered(const StateFolder& state,
     }
     const auto index = static_cast<std::size_t>(distro - distros->begin());
     return Registered{.distros = std::move(*distros), .index = index};
+}
+
+std::expected<DistroCall, HResult> begin_distro_call(std::initializer_list<std::string_view> call,
+                                                     bool arguments_given) {
+    auto state = begin_call(call);
+    if (!state) {
+        return std::unexpected(state.error());
+    }
+    if (!arguments_given) {
+        return std::unexpected(hresult::invalid_argument);
+    }
+    auto registered = find_registered(*state, *std::next(call.begin()));
+    if (!registered) {
+        return std::unexpected(registered.error());
+    }
+    return DistroCall{.state = std::move(*state), .registered = std::move(*registered)};
 }
 
 }  // namespace quelp::sim

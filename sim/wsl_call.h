@@ -34,4 +34,16 @@ struct Registered {
 // read, or of a name that is not registered, when that fails.
 std::expected<Registered, HResult> find_registered(const StateFolder& state, std::string_view name);
 
+// A call on a registered distro, begun: the state folder, and the registry with the distro in it.
+struct DistroCall {
+    StateFolder state;
+    Registered registered;
+};
+
+// Begins the call `call` (begin_call), whose first argument is the distro's name; refuses it with
+// E_INVALIDARG unless every pointer argument was given (`arguments_given`), then finds the distro
+// (find_registered). The HRESULT of the first of these that fails.
+std::expected<DistroCall, HResult> begin_distro_call(std::initializer_list<std::string_view> call,
+                                                     bool arguments_given);
+
 }  // namespace quelp::sim

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "accepted_values.h"
+#include "base/path.h"
 #include "fault_injection.h"
 #include "hresult.h"
 #include "platform.h"
 #include "registry.h"
-#include "sys/path.h"
 #include "wsl_call.h"
 
 namespace quelp::sim {
@@ -91,24 +91,18 @@ HResult register_distribution(const char16_t* name, const char16_t* archive) {
 }
 
 HResult unregister_distribution(const char16_t* name) {
-    const std::string name_text = argument_text(name);
-    const auto state = begin_call({"WslUnregisterDistribution", name_text});
-    if (!state) {
-        return state.error();
+    auto call =
+        begin_distro_call({"WslUnregisterDistribution", argument_text(name)}, name != nullptr);
+    if (!call) {
+        return call.error();
     }
-    if (name == nullptr) {
-        return hresult::invalid_argument;
-    }
-    auto registered = find_registered(*state, name_text);
-    if (!registered) {
-        return registered.error();
-    }
-    if (!remove_file(sys::join_path(registered->distro().base, marker_file))) {
+    Registered& registered = call->registered;
+    if (!remove_file(sys::join_path(registered.distro().base, marker_file))) {
         return hresult::unexpected;
     }
-    std::vector<Distro>& distros = registered->distros;
-    distros.erase(distros.begin() + static_cast<std::ptrdiff_t>(registered->index));
-    return state->write_registry(distros) ? hresult::success : hresult::unexpected;
+    std::vector<Distro>& distros = registered.distros;
+    distros.erase(distros.begin() + static_cast<std::ptrdiff_t>(registered.index));
+    return call->state.write_registry(distros) ? hresult::success : hresult::unexpected;
 }
 
 // Frees what was handed out so far when the memory runs out half-way.
@@ -143,20 +137,14 @@ char** hand_out_environment(const std::vector<std::string>& environment) {
 HResult get_distribution_configuration(const char16_t* name, std::uint32_t* version,
                                        std::uint32_t* default_uid, std::uint32_t* flags,
                                        char*** environment, std::uint32_t* count) {
-    const std::string name_text = argument_text(name);
-    const auto state = begin_call({"WslGetDistributionConfiguration", name_text});
-    if (!state) {
-        return state.error();
+    const bool arguments_given = name != nullptr && version != nullptr && default_uid != nullptr &&
+                                 flags != nullptr && environment != nullptr && count != nullptr;
+    auto call = begin_distro_call({"WslGetDistributionConfiguration", argument_text(name)},
+                                  arguments_given);
+    if (!call) {
+        return call.error();
     }
-    if (name == nullptr || version == nullptr || default_uid == nullptr || flags == nullptr ||
-        environment == nullptr || count == nullptr) {
-        return hresult::invalid_argument;
-    }
-    auto registered = find_registered(*state, name_text);
-    if (!registered) {
-        return registered.error();
-    }
-    const Distro& distro = registered->distro();
+    const Distro& distro = call->registered.distro();
     char** array = hand_out_environment(distro.environment);
     if (array == nullptr) {
         return hresult::out_of_memory;
@@ -196,16 +184,11 @@ HResult launch_interactive(const char16_t* name, const char16_t* command, std::i
                            std::uint32_t* exit_code) {
     const std::string name_text = argument_text(name);
     const std::string command_text = argument_text(command);
-    const auto state =
-        begin_call({"WslLaunchInteractive", name_text, command_text, std::to_string(use_cwd)});
-    if (!state) {
-        return state.error();
-    }
-    if (name == nullptr || command == nullptr || exit_code == nullptr) {
-        return hresult::invalid_argument;
-    }
-    if (const auto registered = find_registered(*state, name_text); !registered) {
-        return registered.error();
+    const auto call = begin_distro_call(
+        {"WslLaunchInteractive", name_text, command_text, std::to_string(use_cwd)},
+        name != nullptr && command != nullptr && exit_code != nullptr);
+    if (!call) {
+        return call.error();
     }
     write_standard_output(launch_line(name_text, command_text, use_cwd != 0));
     *exit_code = exit_code_of(command_text);

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "sys/console.h"
+#include "sys/stream.h"
 
 namespace quelp {
 

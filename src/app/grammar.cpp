@@ -114,7 +114,7 @@ constexpr Argument launch_arguments[] = {
 std::string guaranteed_value(const ParsedArgs& arguments, std::string_view name) {
     const auto value = arguments.value(name);
     if (!value) {
-        sys::fail(sys::Fault{"no value for " + std::string(name), 0});
+        sys::fail_invariant("no value for " + std::string(name));
     }
     return std::string(*value);
 }
@@ -263,7 +263,7 @@ std::expected<commands::Request, Outcome> read_request(
         std::ranges::find(subcommands, parsed->subcommand_name(),
                           [](const Subcommand& row) { return row.declaration.name; });
     if (chosen == std::end(subcommands)) {
-        sys::fail(sys::Fault{"no request for " + parsed->subcommand_name(), 0});
+        sys::fail_invariant("no request for " + parsed->subcommand_name());
     }
     return chosen->read_request(*arguments, words);
 }

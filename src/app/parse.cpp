@@ -3,8 +3,8 @@
 #include <string_view>
 #include <utility>
 
+#include "base/path.h"
 #include "cli/parser.h"
-#include "sys/path.h"
 
 namespace quelp::app {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "sys/text.h"
+#include "base/text.h"
 
 namespace quelp::cli {
 namespace {

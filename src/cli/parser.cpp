@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/text.h"
 #include "cli/automatic_entries.h"
 #include "cli/help.h"
 #include "cli/insertion_sort.h"
 #include "cli/level.h"
 #include "cli/usage_errors.h"
-#include "sys/text.h"
 
 namespace quelp::cli {
 namespace {

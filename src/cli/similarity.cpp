@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "sys/text.h"
+#include "base/text.h"
 
 namespace quelp::cli {
 namespace {

@@ -8,10 +8,10 @@
 #include <variant>
 #include <vector>
 
+#include "base/path.h"
 #include "commands/handlers.h"
 #include "commands/outcomes.h"
 #include "sys/error_text.h"
-#include "sys/path.h"
 #include "sys/status_line.h"
 
 // WSL places a new distro in the folder of the executable that registers it. So the
@@ -26,12 +26,13 @@ constexpr std::string_view verb_phrase = "register";
 // The canonical form of the folder that holds the running executable. Canonicalised because
 // the system may report the executable in another form than the one it was started by (Wine
 // reports Z:\... for a copy started as \\?\Z:\...), and a plain path never equals the
-// extended-length form of the destination.
+// extended-length form of the destination. The system reports the executable by its full path,
+// which always has a folder.
 std::expected<std::string, sys::Fault> canonical_executable_folder(const sys::Host& host,
                                                                    const std::string& executable) {
     const auto folder = sys::parent_folder(executable);
     if (!folder) {
-        return std::unexpected(sys::Fault{"the executable's path names no folder", 0});
+        sys::fail_invariant("the executable's path names no folder");
     }
     return host.canonical_path(std::string(*folder));
 }
@@ -169,7 +170,7 @@ Outcome hand_off(const sys::Host& host, const std::string& executable,
     }
     if (auto linked = host.create_hard_link(*real_executable, link_in_folder); !linked) {
         return Outcome::failure("I cannot create a hard link to \"" + copy.destination + "\"\n" +
-                                error_line(linked.error().text));
+                                error_line(sys::system_error_text(linked.error().code)));
     }
     const auto held = host.hold_file(link_in_folder);
     if (!held) {
@@ -178,7 +179,7 @@ Outcome hand_off(const sys::Host& host, const std::string& executable,
     if (auto refusal = refusal_of_held_link(**held, link)) {
         return std::move(*refusal);
     }
-    const auto status = host.run_program(**held, copy.start);
+    const auto status = (*held)->run(copy.start);
     if (!status) {
         return internal_fault(status.error());
     }

@@ -1,6 +1,6 @@
 #include "commands/toml_string.h"
 
-#include "sys/text.h"
+#include "base/text.h"
 
 namespace quelp::commands {
 namespace {

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "sys/text.h"
+#include "base/text.h"
 #include "sys/win32/rules/child_start.h"
 #include "sys/win32/rules/command_line.h"
 

@@ -11,8 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "error.h"
-#include "sys/fault.h"
+#include "base/fault.h"
 
 namespace quelp::sys {
 
@@ -22,6 +21,8 @@ namespace quelp::sys {
 struct UnknownIdentity {
     std::optional<std::uint32_t> code;
 };
+
+class ProgramStart;
 
 // A file kept open so that the name it was opened by keeps naming it: on Windows, while it is
 // held, neither the file nor a folder above it can be renamed, moved or replaced. Released when
@@ -40,6 +41,15 @@ class HeldFile {
     // Where the held file is: its final path, read as canonical_path reads one (on a volume
     // that cannot name itself, the full path it was held by).
     [[nodiscard]] virtual std::expected<std::string, Fault> final_path() const = 0;
+
+    // Makes `start`, whose path is the one the file was held by: runs the held program sharing
+    // this process's console, standard streams and environment; waits for it without a time-out
+    // and gives its exit code (on POSIX, 128 and the signal's number for a program that a signal
+    // ended). The program receives exactly its argument texts, with its path as its first word.
+    // Windows starts it by its path, which the hold pins; POSIX starts the held file itself, so
+    // that no file renamed into its place meanwhile runs instead.
+    [[nodiscard]] virtual std::expected<std::uint32_t, Fault> run(
+        const ProgramStart& start) const = 0;
 };
 
 class HeldFolder;
@@ -111,15 +121,10 @@ using StartRefusal = std::variant<CommandLineTooLong, WorkingFolderTooLong, Prog
 
 // How the system is to start a program: its path, its arguments, the Windows command line that
 // they make, and the working folder. Made from the one list of arguments, so that the line
-// cannot say other than the arguments; start_of gives only the starts that the system takes,
-// and run_program makes them.
+// cannot say other than the arguments; made only by Host::start_of, which gives only the starts
+// that the system takes, and started by HeldFile::run.
 class ProgramStart {
   public:
-    ProgramStart(std::string path, std::span<const std::string> arguments);
-
-    // The same start, in `folder` (empty: this process's own working folder).
-    [[nodiscard]] ProgramStart in_folder(std::string folder) &&;
-
     [[nodiscard]] const std::string& path() const { return path_; }
     [[nodiscard]] const std::vector<std::string>& arguments() const { return arguments_; }
     // Its path in double quotes, then its arguments, each quoted so that the program reads
@@ -128,6 +133,13 @@ class ProgramStart {
     [[nodiscard]] const std::string& working_folder() const { return working_folder_; }
 
   private:
+    friend class Host;
+
+    ProgramStart(std::string path, std::span<const std::string> arguments);
+
+    // The same start, in `folder` (empty: this process's own working folder).
+    [[nodiscard]] ProgramStart in_folder(std::string folder) &&;
+
     std::string path_;
     std::vector<std::string> arguments_;
     std::u16string command_line_;
@@ -135,8 +147,8 @@ class ProgramStart {
 };
 
 // The file and process operations of the program, on paths given as UTF-8 text: the one list of
-// them. SystemHost below is the running system's; tests put a fake in its place. Metadata queries
-// follow links.
+// them, with those of the files and folders that it holds (HeldFile, HeldFolder above). SystemHost
+// below is the running system's; tests put a fake in its place. Metadata queries follow links.
 //
 // The status line's thread and console (status_line_platform.h) stay a seam of their own, picked
 // at link time: they are no file or process operation that a test scripts; register makes its
@@ -159,13 +171,13 @@ class Host {
     // The full path of the running executable as the system reports it.
     [[nodiscard]] virtual std::expected<std::string, Fault> executable_path() const = 0;
 
-    // Makes `link` a new name of the existing file `existing`. The error's text is the system
-    // error text.
-    [[nodiscard]] virtual std::expected<void, Error> create_hard_link(
+    // Makes `link` a new name of the existing file `existing`.
+    [[nodiscard]] virtual std::expected<void, Fault> create_hard_link(
         const std::string& existing, const std::string& link) const = 0;
 
-    // Opens the file at `path` for reading and running, letting others only read it, and holds
-    // it open until the result is destroyed. Its identity is read through this host.
+    // Opens the file at `path` for reading and running, and holds it open until the result is
+    // destroyed; on Windows letting others only read it, so that nobody renames, replaces or
+    // deletes it meanwhile. Its identity is read through this host.
     [[nodiscard]] virtual std::expected<std::unique_ptr<HeldFile>, Fault> hold_file(
         const std::string& path) const = 0;
 
@@ -187,35 +199,25 @@ class Host {
     [[nodiscard]] std::expected<ProgramStart, StartRefusal> start_of(
         const std::string& path, std::span<const std::string> arguments) const;
 
-    // Makes the start of `program`, held by this host at the start's path: runs it sharing this
-    // process's console, standard streams and environment; waits for it without a time-out and
-    // gives its exit code (on POSIX, 128 and the signal's number for a program that a signal
-    // ended). The program receives exactly its argument texts, with its path as its first word.
-    // Windows starts it by its path, which the hold pins; POSIX starts the held file itself, so
-    // that no file renamed into its place meanwhile runs instead.
-    [[nodiscard]] virtual std::expected<std::uint32_t, Fault> run_program(
-        const HeldFile& program, const ProgramStart& start) const = 0;
-
   protected:
     ~Host() = default;
 };
 
 // The running system's host: its file operations in sys/win32/files.cpp or sys/posix/files.cpp,
-// its process operations in process.cpp beside them (CMake picks the folder).
+// its process operations (and the run of the file that it holds) in process.cpp beside them
+// (CMake picks the folder).
 class SystemHost : public Host {
   public:
     bool exists(const std::string& path) const override;
     bool is_regular_file(const std::string& path) const override;
     std::expected<std::string, Fault> canonical_path(const std::string& path) const override;
     std::expected<std::string, Fault> executable_path() const override;
-    std::expected<void, Error> create_hard_link(const std::string& existing,
+    std::expected<void, Fault> create_hard_link(const std::string& existing,
                                                 const std::string& link) const override;
     std::expected<std::unique_ptr<HeldFile>, Fault> hold_file(
         const std::string& path) const override;
     HeldFolderOrFailure hold_folder(const std::string& path) const override;
     std::expected<std::string, WorkingFolderTooLong> child_working_folder() const override;
-    std::expected<std::uint32_t, Fault> run_program(const HeldFile& program,
-                                                    const ProgramStart& start) const override;
 };
 
 // The one SystemHost of the process (defined in sys/host.cpp).

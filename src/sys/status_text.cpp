@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <iterator>
 
-#include "sys/text.h"
+#include "base/text.h"
 
 namespace quelp::sys {
 namespace {

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/text.h"
 #include "sys/error_text.h"
 #include "sys/fault.h"
-#include "sys/text.h"
 #include "wsl/co_task_mem_strings.h"
 #include "wsl/hresult.h"
 #include "wsl/wsl_functions.h"

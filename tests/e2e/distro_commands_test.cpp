@@ -98,7 +98,8 @@ TEST_F(DistroCommands, SetConfigurationRefusesAUidAbove32BitsWithoutWriting) {
 
 TEST_F(DistroCommands, AWslWithoutConfigureStillReadsButCannotSet) {
     if (!quelp.offers(Wsl::without_configure)) {
-        GTEST_SKIP() << "the native build has only the full substitute WSL";
+        GTEST_SKIP() << "the native quelp loads the substitute WSL from the one folder fixed when "
+                        "it was built, which holds the full one";
     }
     register_directly("Debian", 1000, 7);
     EXPECT_EQ(run({"get-configuration", "Debian"}, Wsl::without_configure).status, 0);

@@ -14,10 +14,10 @@
 
 #include "app/grammar.h"
 #include "app/parse.h"
+#include "base/path.h"
+#include "base/text.h"
 #include "cli/parser.h"
 #include "printable.h"
-#include "sys/path.h"
-#include "sys/text.h"
 #include "text_pattern.h"
 #include "version.h"
 

@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text.h"
 #include "commands/toml_report.h"
 #include "fake_loader.h"
 #include "printable.h"
-#include "sys/text.h"
 #include "wsl/wslapi.h"
 
 namespace quelp::fuzz {

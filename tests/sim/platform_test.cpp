@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "base/path.h"
 #include "platform.h"
 #include "support/scratch_files.h"
-#include "sys/path.h"
 
 namespace quelp::sim {
 namespace {

@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/path.h"
+#include "base/text.h"
 #include "substitute_settings.h"
 #include "support/scratch_files.h"
 #include "sys/host.h"
 #include "sys/library.h"
-#include "sys/path.h"
-#include "sys/text.h"
 
 namespace quelp {
 namespace {

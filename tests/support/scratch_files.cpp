@@ -2,9 +2,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/path.h"
 #include "support/scratch_files.h"
 #include "sys/host.h"
-#include "sys/path.h"
 
 namespace quelp::testing {
 

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/path.h"
 #include "cli/command.h"
 #include "cli/parser.h"
 #include "sys/command_line_word.h"
-#include "sys/path.h"
 
 // Drives the command-line parser the way the process does, and collects what it would write.
 namespace quelp::cli::testing {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "sys/path.h"
+#include "base/path.h"
 
 namespace quelp::testing {
 namespace {
@@ -31,6 +31,22 @@ class LoggedHeldFile final : public sys::HeldFile {
     std::expected<std::string, sys::Fault> final_path() const override {
         host_.log.push_back("locate " + path_);
         return host_.canonical_path(path_);
+    }
+
+    std::expected<std::uint32_t, sys::Fault> run(const sys::ProgramStart& start) const override {
+        if (host_.run_fault) {
+            return std::unexpected(*host_.run_fault);
+        }
+        std::string line = "run " + start.path();
+        for (const std::string& argument : start.arguments()) {
+            line += " [" + argument + "]";
+        }
+        if (!start.working_folder().empty()) {
+            line += " in " + start.working_folder();
+        }
+        host_.log.push_back(line);
+        host_.command_lines.push_back(start.command_line());
+        return host_.exit_code;
     }
 
   private:
@@ -107,10 +123,10 @@ std::expected<std::string, sys::Fault> FakeHost::executable_path() const {
     return executable;
 }
 
-std::expected<void, Error> FakeHost::create_hard_link(const std::string& existing,
-                                                      const std::string& link) const {
-    if (hard_link_error) {
-        return std::unexpected(Error{*hard_link_error});
+std::expected<void, sys::Fault> FakeHost::create_hard_link(const std::string& existing,
+                                                           const std::string& link) const {
+    if (hard_link_fault) {
+        return std::unexpected(*hard_link_fault);
     }
     log.push_back("link " + existing + " " + link);
     objects[link] = Kind::file;
@@ -147,23 +163,6 @@ sys::HeldFolderOrFailure FakeHost::hold_folder(const std::string& path) const {
 
 std::expected<std::string, sys::WorkingFolderTooLong> FakeHost::child_working_folder() const {
     return working_folder_for_child;
-}
-
-std::expected<std::uint32_t, sys::Fault> FakeHost::run_program(
-    const sys::HeldFile& /*program*/, const sys::ProgramStart& start) const {
-    if (run_fault) {
-        return std::unexpected(*run_fault);
-    }
-    std::string line = "run " + start.path();
-    for (const std::string& argument : start.arguments()) {
-        line += " [" + argument + "]";
-    }
-    if (!start.working_folder().empty()) {
-        line += " in " + start.working_folder();
-    }
-    log.push_back(line);
-    command_lines.push_back(start.command_line());
-    return exit_code;
 }
 
 }  // namespace quelp::testing

@@ -25,11 +25,11 @@ class FakeHost : public sys::Host {
     std::string executable = "C:\\Programs\\quelp.exe";
 
     // What fails: making a folder (the system's error code), holding a folder that is there (by
-    // path, found or just made), the error text of making a hard link, the fault of reading a
-    // path's canonical form (by path), the executable's path or running a program.
+    // path, found or just made), making a hard link, the fault of reading a path's canonical form
+    // (by path), the executable's path or running a program.
     std::optional<std::uint32_t> folder_error;
     std::map<std::string, sys::HoldFailure> hold_folder_failures;
-    std::optional<std::string> hard_link_error;
+    std::optional<sys::Fault> hard_link_fault;
     std::map<std::string, sys::Fault> path_faults;
     std::optional<sys::Fault> executable_fault;
     std::optional<sys::Fault> run_fault;
@@ -55,16 +55,14 @@ class FakeHost : public sys::Host {
     bool is_regular_file(const std::string& path) const override;
     std::expected<std::string, sys::Fault> canonical_path(const std::string& path) const override;
     std::expected<std::string, sys::Fault> executable_path() const override;
-    std::expected<void, Error> create_hard_link(const std::string& existing,
-                                                const std::string& link) const override;
+    std::expected<void, sys::Fault> create_hard_link(const std::string& existing,
+                                                     const std::string& link) const override;
     std::expected<std::unique_ptr<sys::HeldFile>, sys::Fault> hold_file(
         const std::string& path) const override;
     // The working folder "." and a root exist; a path in a held folder is reached by the held
     // folder's canonical form and the names after it.
     sys::HeldFolderOrFailure hold_folder(const std::string& path) const override;
     std::expected<std::string, sys::WorkingFolderTooLong> child_working_folder() const override;
-    std::expected<std::uint32_t, sys::Fault> run_program(
-        const sys::HeldFile& program, const sys::ProgramStart& start) const override;
 };
 
 }  // namespace quelp::testing

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "sys/text.h"
+#include "base/text.h"
 #include "wsl/wsl_functions.h"
 
 namespace quelp::testing {

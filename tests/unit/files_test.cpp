@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/path.h"
 #include "support/scratch_files.h"
 #include "sys/host.h"
-#include "sys/path.h"
 
 namespace quelp::sys {
 namespace {
@@ -96,29 +96,36 @@ TEST_F(Files, ExecutablePathNamesThisProgram) {
     EXPECT_EQ(last_component(*self), std::string("unit_tests") + QUELP_EXECUTABLE_SUFFIX);
 }
 
-// A file system of its own beside the temporary folder, for each build: under Wine, Z: is the
-// host's root. The system's code is the same everywhere; Windows words the message in the
-// language it runs in.
+// The system call that makes a hard link in each build, and its codes, the same everywhere: for
+// a link to another file system (under Wine, Z: is the host's root) and for a name taken.
+struct HardLinkCall {
+    std::string_view executable_suffix;  // of the build that the row is for
+    std::string operation;
+    std::string other_file_system;
+    std::uint32_t across_file_systems;
+    std::uint32_t name_taken;
+};
+const HardLinkCall hard_link_calls[] = {
+    {"", "link", "/dev/shm", 18, 17},
+    {".exe", "CreateHardLinkW", "Z:\\dev\\shm", 17, 183},
+};
+
+const HardLinkCall& hard_link_call_here() {
+    return *std::ranges::find(hard_link_calls, QUELP_EXECUTABLE_SUFFIX,
+                              &HardLinkCall::executable_suffix);
+}
+
 TEST_F(Files, HardLinkAcrossFileSystemsFailsWithTheSystemCode) {
-    struct Case {
-        std::string_view executable_suffix;  // of the build that the case is for
-        std::string other_file_system;
-        ::testing::Matcher<std::string> error_text;
-    };
-    const Case cases[] = {
-        {"", "/dev/shm", ::testing::Eq("Invalid cross-device link (os error 18)")},
-        {".exe", "Z:\\dev\\shm", ::testing::EndsWith(" (os error 17)")},
-    };
-    const auto here = std::ranges::find(cases, QUELP_EXECUTABLE_SUFFIX, &Case::executable_suffix);
-    ASSERT_NE(here, std::end(cases));
-    if (!host.hold_folder(here->other_file_system)) {
-        GTEST_SKIP() << "no second file system at " << here->other_file_system;
+    const HardLinkCall& here = hard_link_call_here();
+    if (!host.hold_folder(here.other_file_system)) {
+        GTEST_SKIP() << "no second file system at " << here.other_file_system;
     }
     write(in_folder("original"), "x");
-    const std::string link = join_path(here->other_file_system, "quelp-link-test");
+    const std::string link = join_path(here.other_file_system, "quelp-link-test");
     const auto linked = host.create_hard_link(in_folder("original"), link);
     ASSERT_FALSE(linked.has_value());
-    EXPECT_THAT(linked.error().text, here->error_text);
+    EXPECT_EQ(linked.error().operation, here.operation);
+    EXPECT_EQ(linked.error().code, here.across_file_systems);
     EXPECT_FALSE(host.exists(link));
 }
 
@@ -129,7 +136,8 @@ TEST_F(Files, HardLinkIsANewNameOfTheSameFile) {
     EXPECT_EQ(testing::read_file(in_folder("link")), "after");
     const auto again = host.create_hard_link(in_folder("original"), in_folder("link"));
     ASSERT_FALSE(again.has_value());
-    EXPECT_NE(again.error().text.find(" (os error "), std::string::npos);
+    EXPECT_EQ(again.error().operation, hard_link_call_here().operation);
+    EXPECT_EQ(again.error().code, hard_link_call_here().name_taken);
 }
 
 // The check that register makes of the link it is about to run: a copy of the running program is

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/folder_tree.h"
+#include "base/path.h"
 #include "sys/error_text.h"
-#include "sys/folder_tree.h"
-#include "sys/path.h"
 
 // The walk of a folder tree on a host whose two steps the test scripts: which folders exist, and
 // which another process makes at the moment this one tries to.
@@ -25,36 +25,40 @@ struct World {
     bool working_folder_removed = false;
     std::vector<std::string> tried = {};
 };
-World world;
 
-std::expected<void, CreateFolderFailure> create_in_world(const std::string& path) {
-    world.tried.push_back(path);
-    const auto parent = parent_folder(path);
-    const bool parent_exists =
-        parent && (parent->empty() ? !world.working_folder_removed
-                                   : world.folders.contains(std::string(*parent)));
-    if (!parent_exists) {
-        return std::unexpected(CreateFolderFailure{not_found, true});
-    }
-    if (world.made_by_another.erase(path) != 0) {
-        world.folders.insert(path);
-    }
-    if (world.folders.contains(path) || world.files.contains(path)) {
-        return std::unexpected(CreateFolderFailure{already_exists, false});
-    }
-    world.folders.insert(path);
-    return {};
-}
-
-// The two steps of the walk, on the world's folders.
+// The two steps of the walk, on a world's folders.
 struct WorldFolders {
+    World& world;
+
     std::expected<void, CreateFolderFailure> create_folder(const std::string& path) const {
-        return create_in_world(path);
+        world.tried.push_back(path);
+        const auto parent = parent_folder(path);
+        const bool parent_exists =
+            parent && (parent->empty() ? !world.working_folder_removed
+                                       : world.folders.contains(std::string(*parent)));
+        if (!parent_exists) {
+            return std::unexpected(
+                CreateFolderFailure{not_found, CreateFolderFailure::Cause::parent_missing});
+        }
+        if (world.made_by_another.erase(path) != 0) {
+            world.folders.insert(path);
+        }
+        if (world.folders.contains(path) || world.files.contains(path)) {
+            return std::unexpected(
+                CreateFolderFailure{already_exists, CreateFolderFailure::Cause::name_taken});
+        }
+        world.folders.insert(path);
+        return {};
     }
     bool is_folder(const std::string& path) const { return world.folders.contains(path); }
 };
 
-TEST(FolderTree, WalksUpToWhatExistsThenCreatesGoingDownAcceptingWhatAnotherProcessMade) {
+class FolderTree : public ::testing::Test {
+  protected:
+    World world;
+};
+
+TEST_F(FolderTree, WalksUpToWhatExistsThenCreatesGoingDownAcceptingWhatAnotherProcessMade) {
     struct Case {
         std::string situation;
         World before;
@@ -97,7 +101,7 @@ TEST(FolderTree, WalksUpToWhatExistsThenCreatesGoingDownAcceptingWhatAnotherProc
         SCOPED_TRACE(c.situation);
         world = c.before;
 
-        const auto made = create_folder_tree(WorldFolders{}, c.path);
+        const auto made = create_folder_tree(WorldFolders{world}, c.path);
 
         const auto text = [](const FolderTreeFailure& failure) {
             return failure.code ? system_error_text(*failure.code) : "failed to create whole tree";

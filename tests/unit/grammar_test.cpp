@@ -8,10 +8,10 @@
 
 #include "app/grammar.h"
 #include "app/parse.h"
+#include "base/path.h"
 #include "cli/parser.h"
 #include "cli_run.h"
 #include "expected/top_level_help.h"
-#include "sys/path.h"
 #include "version.h"
 
 namespace quelp::cli {

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "base/path.h"
 #include "support/scratch_files.h"
 #include "swapping_host.h"
-#include "sys/path.h"
 
 // Another user swaps the destination, or the folder above it, for a symbolic link to a folder of
 // their own at each of register's looks and steps (on Windows a junction serves as well).
@@ -110,33 +111,41 @@ TEST_F(HeldLink, AFolderAboveSwappedBeforeItIsFirstOpenedLeadsTheRegistrationWhe
     EXPECT_FALSE(has_link(join(above + "-moved", "distro")));
 }
 
-TEST_F(HeldLink, ADestinationSwappedForALinkRightAfterItIsMadeIsRefusedBeforeAnyLink) {
-    const auto run = register_swapping_at(host_.after_folder_made, destination_, names_destination);
-    if (!linked_) {
-        GTEST_SKIP() << "this system moves no held folder, or makes no symbolic link to a folder";
+// The destination swapped for a link, its folder moved away, right after one of register's steps
+// in it: register finds the folder that it holds elsewhere when it reads where it is, right before
+// the link.
+struct StepInTheDestination {
+    const char* name;
+    testing::Swap testing::SwappingHost::*after;
+    bool exists_before;  // the destination is there before register, and held at the first look
+
+    // Shown by its name in the test's name.
+    friend void PrintTo(const StepInTheDestination& step, std::ostream* out) { *out << step.name; }
+};
+
+class HeldLinkAfterAStep : public HeldLink,
+                           public ::testing::WithParamInterface<StepInTheDestination> {};
+
+// Made by register, or found there; Windows refuses the move once it is held
+// (win32/held_link_test.cpp), POSIX allows it.
+INSTANTIATE_TEST_SUITE_P(
+    Steps, HeldLinkAfterAStep,
+    ::testing::Values(StepInTheDestination{"RightAfterItIsMade",
+                                           &testing::SwappingHost::after_folder_made, false},
+                      StepInTheDestination{"FoundThenLocated",
+                                           &testing::SwappingHost::after_folder_located, true},
+                      StepInTheDestination{"MadeThenLocated",
+                                           &testing::SwappingHost::after_folder_located, false}),
+    [](const ::testing::TestParamInfo<StepInTheDestination>& step) {
+        return std::string(step.param.name);
+    });
+
+TEST_P(HeldLinkAfterAStep, ADestinationSwappedForALinkIsRefusedBeforeAnyLink) {
+    const StepInTheDestination& step = GetParam();
+    if (step.exists_before) {
+        std::filesystem::create_directory(destination_);
     }
-
-    expect_refused_before_any_link(run, changed(canonical(destination_ + "-moved")), other_);
-}
-
-// A destination that exists already is held at the first look; moved away after that, the folder
-// that register holds is elsewhere when it reads where it is again, right before the link.
-TEST_F(HeldLink, AFoundDestinationMovedAwayOnceLocatedIsRefusedBeforeAnyLink) {
-    std::filesystem::create_directory(destination_);
-    const auto run =
-        register_swapping_at(host_.after_folder_located, destination_, names_destination);
-    if (!linked_) {
-        GTEST_SKIP() << "this system moves no held folder, or makes no symbolic link to a folder";
-    }
-
-    expect_refused_before_any_link(run, changed(canonical(destination_ + "-moved")), other_);
-}
-
-// The same for a destination that register made: Windows refuses the move
-// (win32/held_link_test.cpp); POSIX allows it, and register finds it before it makes the link.
-TEST_F(HeldLink, AMadeDestinationMovedAwayOnceLocatedIsRefusedBeforeAnyLink) {
-    const auto run =
-        register_swapping_at(host_.after_folder_located, destination_, names_destination);
+    const auto run = register_swapping_at(host_.*step.after, destination_, names_destination);
     if (!linked_) {
         GTEST_SKIP() << "this system moves no held folder, or makes no symbolic link to a folder";
     }

@@ -18,7 +18,7 @@ inline std::expected<std::uint32_t, sys::Fault> run_held_program(
     if (!held) {
         return std::unexpected(held.error());
     }
-    return host.run_program(**held, host.start_of(path, arguments).value());
+    return (*held)->run(host.start_of(path, arguments).value());
 }
 
 }  // namespace quelp::testing

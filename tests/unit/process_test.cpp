@@ -2,10 +2,10 @@
 
 #include <fstream>
 
+#include "base/path.h"
 #include "held_program.h"
 #include "support/scratch_files.h"
 #include "sys/host.h"
-#include "sys/path.h"
 
 namespace quelp::sys {
 namespace {

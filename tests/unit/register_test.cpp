@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "base/path.h"
+#include "base/text.h"
 #include "fake_host.h"
 #include "fake_loader.h"
 #include "handler_run.h"
 #include "sys/error_text.h"
-#include "sys/path.h"
-#include "sys/text.h"
 
 // The order of register's refusals and its hand-off, against a fake host: what it writes, what
 // it did to the file system and which WSL functions it called.
@@ -35,6 +35,9 @@ const Lines words = {"register", "Alpine", "-s", source, "--dest", destination};
 const std::string hand_off =
     "run " + link + " [register] [Alpine] [-s] [" + source + "] [--dest] [" + destination + "]";
 const Lines only_the_query = {"WslIsDistributionRegistered(\"Alpine\")"};
+// The program registers from the destination itself.
+const Lines registered_here = {"WslIsDistributionRegistered(\"Alpine\")",
+                               "WslRegisterDistribution(\"Alpine\", \"" + canonical_source + "\")"};
 // The working folder held at the first look, each missing folder made in the one above it (which
 // is let go once the one below holds), then the link made in the destination, held and checked;
 // their releases come after the copy has ended.
@@ -44,9 +47,12 @@ const Lines made_destination = {held_start, "mkdir " + canonical_parent, release
                                 "mkdir " + canonical_destination, "release " + canonical_parent};
 const std::string held_destination = "hold " + canonical_destination;
 const std::string released_destination = "release " + canonical_destination;
-const Lines made_and_held = {"link " + executable + " " + link, "hold " + link, "check " + link,
-                             "locate " + link};
+const std::string made_link = "link " + executable + " " + link;
+const Lines made_and_held = {made_link, "hold " + link, "check " + link, "locate " + link};
 const std::string released = "release " + link;
+// The link made, held and checked, then let go without being located: it is not the program.
+const Lines checked_and_let_go = {made_link, "hold " + link, "check " + link, released,
+                                  released_destination};
 // The destination found at the first look and let go again, with nothing done in it.
 const Lines only_held = {held_start, held_destination, released_start, released_destination};
 // The destination found and held, the start let go.
@@ -54,6 +60,7 @@ const Lines found_destination = {held_start, held_destination, released_start};
 // The working folder looked at and let go again, with nothing made.
 const Lines only_looked = {held_start, released_start};
 constexpr std::uint32_t access_denied = 5;
+constexpr std::uint32_t not_same_device = 17;
 const std::string not_this_program =
     "\"" + link +
     "\" is not this program: another file took the place of the link just made there, so it was "
@@ -133,6 +140,22 @@ const std::vector<Case> cases = {
      "I cannot open the folder \".\": " + sys::system_error_text(32) + "\n",
      1,
      {}},
+    {"where the held destination is cannot be read",
+     [](FakeHost& host, testing::FakeWsl&) {
+         host.objects[canonical_destination] = Kind::folder;
+         host.hold_folder_failures.emplace(canonical_destination,
+                                           sys::HoldFailure{sys::HoldFailure::Kind::fault, denied});
+     },
+     "Error: internal fault: GetFinalPathNameByHandleW: " + sys::system_error_text(5) + "\n", 1,
+     only_looked},
+    {"the folder that the destination's names start from is not there",
+     [](FakeHost& host, testing::FakeWsl&) {
+         host.hold_folder_failures.emplace(
+             ".", sys::HoldFailure{sys::HoldFailure::Kind::missing, sys::Fault{"CreateFileW", 3}});
+     },
+     "Error: I cannot create \"distros/alpine\"\nError: failed to create whole tree\n",
+     1,
+     {}},
     {"a folder found cannot be held",
      [](FakeHost& host, testing::FakeWsl&) {
          host.hold_folder_failures.emplace(canonical_parent, sharing_violation);
@@ -152,8 +175,11 @@ const std::vector<Case> cases = {
      },
      "\"" + link + "\" already exists. Please remove it first\n", 1, only_held},
     {"the link cannot be made",
-     [](FakeHost& host, testing::FakeWsl&) { host.hard_link_error = "Not same device"; },
-     "I cannot create a hard link to \"" + canonical_destination + "\"\nError: Not same device\n",
+     [](FakeHost& host, testing::FakeWsl&) {
+         host.hard_link_fault = sys::Fault{"CreateHardLinkW", not_same_device};
+     },
+     "I cannot create a hard link to \"" + canonical_destination +
+         "\"\nError: " + sys::system_error_text(not_same_device) + "\n",
      1, concat({made_destination, {released_destination}})},
     {"the archive has no canonical form",
      [](FakeHost& host, testing::FakeWsl&) { host.path_faults.emplace(source, denied); },
@@ -177,20 +203,14 @@ const std::vector<Case> cases = {
          host.hold_fault = sys::Fault{"CreateFileW", 32};
      },
      "Error: internal fault: CreateFileW: " + sys::system_error_text(32) + "\n", 1,
-     concat({made_destination, {"link " + executable + " " + link, released_destination}})},
+     concat({made_destination, {made_link, released_destination}})},
     {"another file took the place of the link",
      [](FakeHost& host, testing::FakeWsl&) { host.held_file_is_another = true; }, not_this_program,
-     1,
-     concat({made_destination,
-             {"link " + executable + " " + link, "hold " + link, "check " + link, released,
-              released_destination}})},
+     1, concat({made_destination, checked_and_let_go})},
     {"the held link's identity cannot be read",
      [](FakeHost& host, testing::FakeWsl&) { host.unknown_identity = sys::UnknownIdentity{1}; },
      "I cannot tell whether \"" + link + "\" is this program: " + sys::system_error_text(1) + "\n",
-     1,
-     concat({made_destination,
-             {"link " + executable + " " + link, "hold " + link, "check " + link, released,
-              released_destination}})},
+     1, concat({made_destination, checked_and_let_go})},
     {"the held link's identity tells no file apart",
      [](FakeHost& host, testing::FakeWsl&) {
          host.unknown_identity = sys::UnknownIdentity{std::nullopt};
@@ -198,10 +218,7 @@ const std::vector<Case> cases = {
      "I cannot tell whether \"" + link +
          "\" is this program: its file system gives it no ID that tells it apart from other "
          "files\n",
-     1,
-     concat({made_destination,
-             {"link " + executable + " " + link, "hold " + link, "check " + link, released,
-              released_destination}})},
+     1, concat({made_destination, checked_and_let_go})},
     {"the destination leads elsewhere once made",
      [](FakeHost& host, testing::FakeWsl&) {
          host.canonical[canonical_destination] = "C:/elsewhere/alpine";
@@ -236,9 +253,7 @@ const std::vector<Case> cases = {
          host.executable = link;
          host.working_folder_for_child = std::unexpected(sys::WorkingFolderTooLong{300, 258});
      },
-     "", 0, only_held,
-     Lines{"WslIsDistributionRegistered(\"Alpine\")",
-           "WslRegisterDistribution(\"Alpine\", \"" + canonical_source + "\")"}},
+     "", 0, only_held, registered_here},
     {"the copy starts in the short form of the working folder",
      [](FakeHost& host, testing::FakeWsl&) { host.working_folder_for_child = "C:/WORK~1"; }, "", 0,
      concat({made_destination,
@@ -264,18 +279,14 @@ const std::vector<Case> cases = {
          host.objects[canonical_destination] = Kind::folder;
          host.executable = link;
      },
-     "", 0, only_held,
-     Lines{"WslIsDistributionRegistered(\"Alpine\")",
-           "WslRegisterDistribution(\"Alpine\", \"" + canonical_source + "\")"}},
+     "", 0, only_held, registered_here},
     {"WSL refuses the registration",
      [](FakeHost& host, testing::FakeWsl& wsl) {
          host.objects[canonical_destination] = Kind::folder;
          host.executable = link;
          wsl.hresults["WslRegisterDistribution"] = static_cast<std::int32_t>(0x8004030B);
      },
-     "I cannot register \"Alpine\"\nError: HRESULT == 0x8004030B\n", 1, only_held,
-     Lines{"WslIsDistributionRegistered(\"Alpine\")",
-           "WslRegisterDistribution(\"Alpine\", \"" + canonical_source + "\")"}},
+     "I cannot register \"Alpine\"\nError: HRESULT == 0x8004030B\n", 1, only_held, registered_here},
 };
 
 class Register : public testing::FakeWslTest {};

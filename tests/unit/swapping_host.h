@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/path.h"
 #include "handler_run.h"
 #include "support/scratch_files.h"
 #include "sys/host.h"
-#include "sys/path.h"
 
 // The running system, with someone at work beside register: at each of register's steps, a hook
 // may change the file system around it, as another user who can write the folder above the
@@ -56,6 +56,28 @@ class SwappingHeldFolder final : public sys::HeldFolder {
     std::string path_;
 };
 
+// A held file of the system's whose program is never run, only recorded in `runs`.
+class RecordedHeldFile final : public sys::HeldFile {
+  public:
+    RecordedHeldFile(std::unique_ptr<sys::HeldFile> held, std::vector<std::string>& runs)
+        : held_(std::move(held)), runs_(runs) {}
+
+    std::expected<bool, sys::UnknownIdentity> is_running_executable() const override {
+        return held_->is_running_executable();
+    }
+    std::expected<std::string, sys::Fault> final_path() const override {
+        return held_->final_path();
+    }
+    std::expected<std::uint32_t, sys::Fault> run(const sys::ProgramStart& start) const override {
+        runs_.push_back(start.path());
+        return 0;
+    }
+
+  private:
+    std::unique_ptr<sys::HeldFile> held_;
+    std::vector<std::string>& runs_;
+};
+
 class SwappingHost final : public sys::SystemHost {
   public:
     // Right after a hold found nothing at a path; right after a folder was made (and held);
@@ -78,18 +100,21 @@ class SwappingHost final : public sys::SystemHost {
         return std::make_unique<SwappingHeldFolder>(std::move(*held), after_folder_located,
                                                     after_folder_made, path);
     }
-    std::expected<void, Error> create_hard_link(const std::string& existing,
-                                                const std::string& link) const override {
+    std::expected<void, sys::Fault> create_hard_link(const std::string& existing,
+                                                     const std::string& link) const override {
         auto made = SystemHost::create_hard_link(existing, link);
         if (made) {
             after_link_made(link);
         }
         return made;
     }
-    std::expected<std::uint32_t, sys::Fault> run_program(
-        const sys::HeldFile& /*program*/, const sys::ProgramStart& start) const override {
-        runs.push_back(start.path());
-        return 0;
+    std::expected<std::unique_ptr<sys::HeldFile>, sys::Fault> hold_file(
+        const std::string& path) const override {
+        auto held = SystemHost::hold_file(path);
+        if (!held) {
+            return held;
+        }
+        return std::make_unique<RecordedHeldFile>(std::move(*held), runs);
     }
 };
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "sys/text.h"
+#include "base/text.h"
 
 namespace quelp::sys {
 namespace {

@@ -1,9 +1,9 @@
 #include <fcntl.h>
 
+#include "base/posix/descriptor.h"
+#include "base/posix/descriptor_io.h"
+#include "base/text.h"
 #include "sys/command_line.h"
-#include "sys/posix/descriptor.h"
-#include "sys/posix/descriptor_io.h"
-#include "sys/text.h"
 
 namespace quelp::sys {
 namespace {

@@ -1,7 +1,7 @@
 #include <unistd.h>
 
+#include "base/posix/descriptor_io.h"
 #include "sys/console.h"
-#include "sys/posix/descriptor_io.h"
 
 namespace quelp::sys {
 

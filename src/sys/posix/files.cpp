@@ -8,12 +8,12 @@
 #include <string>
 #include <utility>
 
-#include "sys/error_text.h"
+#include "base/posix/descriptor.h"
+#include "base/posix/make_folder.h"
+#include "base/posix/read_link.h"
 #include "sys/host.h"
-#include "sys/posix/descriptor.h"
 #include "sys/posix/file_identity.h"
 #include "sys/posix/held_descriptor.h"
-#include "sys/posix/read_link.h"
 
 namespace quelp::sys {
 namespace {
@@ -62,12 +62,14 @@ class HeldDirectory final : public HeldFolder {
     }
 
     HeldFolderOrFailure make_folder(std::string_view name) const override {
-        const std::string made(name);
-        const bool existed = ::mkdirat(descriptor_.get(), made.c_str(), 0777) != 0;
-        if (existed && errno != EEXIST) {
-            return std::unexpected(hold_failure(HoldFailure::Kind::not_made, "mkdirat", errno));
+        const std::string folder(name);
+        const auto made = make_folder_at(descriptor_.get(), folder);
+        const bool existed = !made;
+        if (existed && made.error().cause != CreateFolderFailure::Cause::name_taken) {
+            return std::unexpected(
+                HoldFailure{HoldFailure::Kind::not_made, Fault{"mkdirat", made.error().code}});
         }
-        auto held = open_folder_at(descriptor_.get(), made);
+        auto held = open_folder_at(descriptor_.get(), folder);
         if (!held && names_no_folder(held.error(), existed)) {
             return std::unexpected(hold_failure(HoldFailure::Kind::not_made, "mkdirat", EEXIST));
         }
@@ -137,10 +139,10 @@ std::expected<std::string, Fault> SystemHost::executable_path() const {
     return read_link("/proc/self/exe");
 }
 
-std::expected<void, Error> SystemHost::create_hard_link(const std::string& existing,
+std::expected<void, Fault> SystemHost::create_hard_link(const std::string& existing,
                                                         const std::string& link) const {
     if (::link(existing.c_str(), link.c_str()) != 0) {
-        return std::unexpected(Error{system_error_text(static_cast<std::uint32_t>(errno))});
+        return std::unexpected(Fault{"link", static_cast<std::uint32_t>(errno)});
     }
     return {};
 }

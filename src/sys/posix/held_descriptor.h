@@ -1,15 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <string>
 #include <utility>
 
+#include "base/posix/descriptor.h"
 #include "sys/host.h"
-#include "sys/posix/descriptor.h"
 
 namespace quelp::sys {
 
-// A file held open by its descriptor, which the posix host starts from (sys/posix/files.cpp).
+// A file held open by its descriptor (sys/posix/files.cpp), which it is started from
+// (sys/posix/process.cpp).
 class HeldDescriptor final : public HeldFile {
   public:
     HeldDescriptor(const Host& host, UniqueDescriptor descriptor)
@@ -17,8 +19,7 @@ class HeldDescriptor final : public HeldFile {
 
     std::expected<bool, UnknownIdentity> is_running_executable() const override;
     std::expected<std::string, Fault> final_path() const override;
-
-    [[nodiscard]] int descriptor() const { return descriptor_.get(); }
+    std::expected<std::uint32_t, Fault> run(const ProgramStart& start) const override;
 
   private:
     const Host& host_;

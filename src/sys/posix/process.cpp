@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/posix/descriptor.h"
 #include "sys/host.h"
-#include "sys/posix/descriptor.h"
 #include "sys/posix/held_descriptor.h"
 
 extern char** environ;
@@ -77,10 +77,7 @@ std::expected<std::string, WorkingFolderTooLong> SystemHost::child_working_folde
 // The program is started from its held descriptor (fexecve), not looked up again by its path:
 // a file renamed over that path after it was checked cannot run instead. The descriptor is
 // closed on exec, which an ELF program allows.
-std::expected<std::uint32_t, Fault> SystemHost::run_program(const HeldFile& program,
-                                                            const ProgramStart& start) const {
-    // This host holds only descriptors.
-    const int descriptor = static_cast<const HeldDescriptor&>(program).descriptor();
+std::expected<std::uint32_t, Fault> HeldDescriptor::run(const ProgramStart& start) const {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(start.path().c_str()));
     for (const std::string& argument : start.arguments()) {
@@ -96,7 +93,7 @@ std::expected<std::uint32_t, Fault> SystemHost::run_program(const HeldFile& prog
         return std::unexpected(Fault{"fork", static_cast<std::uint32_t>(errno)});
     }
     if (child == 0) {
-        execute_in_child(descriptor, argv.data(), start.working_folder().c_str(),
+        execute_in_child(descriptor_.get(), argv.data(), start.working_folder().c_str(),
                          report->writing.get());
     }
     // This process's writing end is closed here and now, so that the read below ends as soon as

@@ -1,9 +1,9 @@
 #include <windows.h>
 
+#include "base/text.h"
+#include "base/win32/wide.h"
 #include "sys/command_line.h"
-#include "sys/text.h"
 #include "sys/win32/rules/command_line.h"
-#include "sys/win32/wide.h"
 
 namespace quelp::sys {
 

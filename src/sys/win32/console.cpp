@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/win32/wide.h"
+#include "base/win32/write_whole.h"
 #include "sys/console.h"
-#include "sys/win32/wide.h"
-#include "sys/win32/write_whole.h"
 
 namespace quelp::sys {
 namespace {

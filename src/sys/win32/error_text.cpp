@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "base/win32/wide.h"
 #include "sys/error_text.h"
 #include "sys/win32/rules/message_language.h"
-#include "sys/win32/wide.h"
 
 namespace quelp::sys {
 namespace {

@@ -6,17 +6,18 @@
 #include <optional>
 #include <vector>
 
-#include "sys/error_text.h"
+#include "base/path.h"
+#include "base/rules/path_forms.h"
+#include "base/win32/file_function_path.h"
+#include "base/win32/handle.h"
+#include "base/win32/make_folder.h"
+#include "base/win32/read_growing.h"
+#include "base/win32/wide.h"
 #include "sys/host.h"
-#include "sys/path.h"
-#include "sys/win32/file_function_path.h"
-#include "sys/win32/handle.h"
-#include "sys/win32/read_growing.h"
+#include "sys/win32/held_handle.h"
 #include "sys/win32/rules/file_identity.h"
 #include "sys/win32/rules/file_kind.h"
 #include "sys/win32/rules/final_path_fallback.h"
-#include "sys/win32/rules/path_forms.h"
-#include "sys/win32/wide.h"
 
 namespace quelp::sys {
 namespace {
@@ -24,10 +25,10 @@ namespace {
 static_assert(folder_attribute == FILE_ATTRIBUTE_DIRECTORY);
 static_assert(more_data_error == ERROR_MORE_DATA);
 
-UniqueHandle open_for_metadata(const std::string& path) {
+UniqueFile open_for_metadata(const std::string& path) {
     // No access rights are needed to read metadata or the final path; sharing everything
     // disturbs no other user of the file. Backup semantics let folders open too.
-    return owned_file(::CreateFileW(to_file_function_path(path).c_str(), 0,
+    return UniqueFile(::CreateFileW(to_file_function_path(path).c_str(), 0,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
@@ -77,10 +78,12 @@ std::optional<std::wstring> final_path_from_parts(HANDLE file, const std::string
     return as_wide(extended_length_path(as_utf16(volume))) + std::wstring(on_volume);
 }
 
-std::expected<std::string, Fault> text_of(const std::wstring& path) {
+// The text of a path that the system call `operation` gave; a fault of that call for a path that
+// has no Unicode text form (an unpaired surrogate in a name).
+std::expected<std::string, Fault> text_of(const std::wstring& path, const char* operation) {
     auto text = from_wide(path);
     if (!text) {
-        return std::unexpected(Fault{"a path that has no Unicode text form", 0});
+        return std::unexpected(Fault{operation, ERROR_NO_UNICODE_TRANSLATION});
     }
     return *text;
 }
@@ -108,7 +111,7 @@ std::expected<std::string, Fault> final_path_of(HANDLE file, const std::string& 
     if (!final_path) {
         return std::unexpected(Fault{"GetFinalPathNameByHandleW", ::GetLastError()});
     }
-    return text_of(*final_path);
+    return text_of(*final_path, "GetFinalPathNameByHandleW");
 }
 
 static_assert(sizeof(FILE_ID_INFO) == file_id_info_size);
@@ -125,37 +128,14 @@ FileIdAnswer file_id_answer(HANDLE file) {
     return bytes;
 }
 
-class HeldHandle final : public HeldFile {
-  public:
-    HeldHandle(const Host& host, UniqueHandle file, std::string path)
-        : host_(host), file_(std::move(file)), path_(std::move(path)) {}
-
-    std::expected<bool, UnknownIdentity> is_running_executable() const override {
-        const auto one = one_file(file_id_answer(file_.get()), running_file_id_answer());
-        if (!one) {
-            return std::unexpected(UnknownIdentity{one.error()});
-        }
-        return *one;
+// The answer for the running executable, or the error of finding it.
+FileIdAnswer running_file_id_answer(const Host& host) {
+    const auto executable = host.executable_path();
+    if (!executable) {
+        return std::unexpected(executable.error().code);
     }
-
-    std::expected<std::string, Fault> final_path() const override {
-        return final_path_of(file_.get(), path_);
-    }
-
-  private:
-    // The answer for the running executable, or the error of finding it.
-    FileIdAnswer running_file_id_answer() const {
-        const auto executable = host_.executable_path();
-        if (!executable) {
-            return std::unexpected(executable.error().code);
-        }
-        return file_id_answer(open_for_metadata(*executable).get());
-    }
-
-    const Host& host_;
-    UniqueHandle file_;
-    std::string path_;
-};
+    return file_id_answer(open_for_metadata(*executable).get());
+}
 
 // Opening a path that names nothing, that has a file on its way, or a name that the file system
 // cannot hold (Wine refuses a verbatim name that ends in a blank so): no folder is there.
@@ -175,7 +155,7 @@ HeldFolderOrFailure hold_folder_at(const std::string& path);
 // that the system let through (Wine allows one from outside) shows.
 class HeldDirectory final : public HeldFolder {
   public:
-    HeldDirectory(UniqueHandle folder, std::string held_at)
+    HeldDirectory(UniqueFile folder, std::string held_at)
         : folder_(std::move(folder)), held_at_(std::move(held_at)) {}
 
     std::expected<std::string, Fault> final_path() const override {
@@ -187,10 +167,11 @@ class HeldDirectory final : public HeldFolder {
     // Made by its full path in the extended-length form, which the system takes as it is.
     HeldFolderOrFailure make_folder(std::string_view name) const override {
         const std::string path = path_of(name);
-        const bool existed = !::CreateDirectoryW(to_file_function_path(path).c_str(), nullptr);
-        if (const DWORD code = ::GetLastError(); existed && code != ERROR_ALREADY_EXISTS) {
+        const auto made = sys::make_folder(path);
+        const bool existed = !made;
+        if (existed && made.error().cause != CreateFolderFailure::Cause::name_taken) {
             return std::unexpected(
-                hold_failure(HoldFailure::Kind::not_made, "CreateDirectoryW", code));
+                hold_failure(HoldFailure::Kind::not_made, "CreateDirectoryW", made.error().code));
         }
         auto held = hold_folder_at(path);
         if (!held && names_no_folder(held.error(), existed)) {
@@ -201,7 +182,7 @@ class HeldDirectory final : public HeldFolder {
     }
 
   private:
-    UniqueHandle folder_;
+    UniqueFile folder_;
     std::string held_at_;
 };
 
@@ -209,11 +190,10 @@ class HeldDirectory final : public HeldFolder {
 // renames no folder above an open one. Listing rights are what make the sharing count; they
 // open a file too, so the kind is read from the handle.
 HeldFolderOrFailure hold_folder_at(const std::string& path) {
-    UniqueHandle folder =
-        owned_file(::CreateFileW(to_file_function_path(path).c_str(), FILE_LIST_DIRECTORY,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (folder == nullptr) {
+    UniqueFile folder(::CreateFileW(to_file_function_path(path).c_str(), FILE_LIST_DIRECTORY,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!folder.is_open()) {
         const DWORD code = ::GetLastError();
         return std::unexpected(hold_failure(
             names_nothing(code) ? HoldFailure::Kind::missing : HoldFailure::Kind::refused,
@@ -238,6 +218,18 @@ HeldFolderOrFailure hold_folder_at(const std::string& path) {
 
 }  // namespace
 
+std::expected<bool, UnknownIdentity> HeldHandle::is_running_executable() const {
+    const auto one = one_file(file_id_answer(file_.get()), running_file_id_answer(host_));
+    if (!one) {
+        return std::unexpected(UnknownIdentity{one.error()});
+    }
+    return *one;
+}
+
+std::expected<std::string, Fault> HeldHandle::final_path() const {
+    return final_path_of(file_.get(), path_);
+}
+
 bool SystemHost::exists(const std::string& path) const {
     return attributes_of(path).has_value();
 }
@@ -247,8 +239,8 @@ bool SystemHost::is_regular_file(const std::string& path) const {
 }
 
 std::expected<std::string, Fault> SystemHost::canonical_path(const std::string& path) const {
-    const UniqueHandle file = open_for_metadata(path);
-    if (file == nullptr) {
+    const UniqueFile file = open_for_metadata(path);
+    if (!file.is_open()) {
         return std::unexpected(Fault{"CreateFileW", ::GetLastError()});
     }
     return final_path_of(file.get(), path);
@@ -260,14 +252,14 @@ std::expected<std::string, Fault> SystemHost::executable_path() const {
     if (!path) {
         return std::unexpected(Fault{"GetModuleFileNameW", ::GetLastError()});
     }
-    return text_of(*path);
+    return text_of(*path, "GetModuleFileNameW");
 }
 
-std::expected<void, Error> SystemHost::create_hard_link(const std::string& existing,
+std::expected<void, Fault> SystemHost::create_hard_link(const std::string& existing,
                                                         const std::string& link) const {
     if (!::CreateHardLinkW(to_file_function_path(link).c_str(),
                            to_file_function_path(existing).c_str(), nullptr)) {
-        return std::unexpected(Error{system_error_text(::GetLastError())});
+        return std::unexpected(Fault{"CreateHardLinkW", ::GetLastError()});
     }
     return {};
 }
@@ -278,10 +270,10 @@ std::expected<std::unique_ptr<HeldFile>, Fault> SystemHost::hold_file(
     // refuses to rename a folder that holds an open file, however far up (the refusal that
     // Explorer shows as "the folder or a file in it is open"). So while the file is held, the path
     // it was held by keeps naming it. (Wine enforces the first, not the second.)
-    UniqueHandle file = owned_file(
-        ::CreateFileW(to_file_function_path(path).c_str(), GENERIC_READ | GENERIC_EXECUTE,
-                      FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file == nullptr) {
+    UniqueFile file(::CreateFileW(to_file_function_path(path).c_str(),
+                                  GENERIC_READ | GENERIC_EXECUTE, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.is_open()) {
         return std::unexpected(Fault{"CreateFileW", ::GetLastError()});
     }
     return std::make_unique<HeldHandle>(*this, std::move(file), path);

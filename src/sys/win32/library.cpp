@@ -1,7 +1,7 @@
 #include <windows.h>
 
+#include "base/win32/wide.h"
 #include "sys/library.h"
-#include "sys/win32/wide.h"
 
 namespace quelp::sys {
 namespace {

@@ -7,11 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/win32/handle.h"
+#include "base/win32/read_growing.h"
+#include "base/win32/wide.h"
 #include "sys/host.h"
-#include "sys/win32/handle.h"
-#include "sys/win32/read_growing.h"
+#include "sys/win32/held_handle.h"
 #include "sys/win32/rules/child_start.h"
-#include "sys/win32/wide.h"
 
 namespace quelp::sys {
 namespace {
@@ -110,8 +111,7 @@ std::expected<std::string, WorkingFolderTooLong> SystemHost::child_working_folde
 }
 
 // Started by its path, which names the held program for as long as it is held.
-std::expected<std::uint32_t, Fault> SystemHost::run_program(const HeldFile& /*program*/,
-                                                            const ProgramStart& start) const {
+std::expected<std::uint32_t, Fault> HeldHandle::run(const ProgramStart& start) const {
     const std::wstring program = to_wide(start.path());
     std::wstring command_line = as_wide(start.command_line());
     const std::wstring folder = to_wide(start.working_folder());

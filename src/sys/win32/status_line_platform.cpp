@@ -1,7 +1,7 @@
 #include <windows.h>
 
+#include "base/win32/handle.h"
 #include "sys/status_line_platform.h"
-#include "sys/win32/handle.h"
 
 namespace quelp::sys {
 namespace {

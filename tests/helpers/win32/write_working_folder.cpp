@@ -3,8 +3,8 @@
 
 #include <fstream>
 
-#include "sys/win32/read_growing.h"
-#include "sys/win32/wide.h"
+#include "base/win32/read_growing.h"
+#include "base/win32/wide.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "base/win32/wide.h"
 #include "support/scratch_files.h"
-#include "sys/win32/wide.h"
 
 namespace quelp::testing {
 

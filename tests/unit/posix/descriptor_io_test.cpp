@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "base/path.h"
+#include "base/posix/descriptor.h"
+#include "base/posix/descriptor_io.h"
 #include "support/scratch_files.h"
-#include "sys/path.h"
-#include "sys/posix/descriptor.h"
-#include "sys/posix/descriptor_io.h"
 
 namespace quelp::sys {
 namespace {

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <string>
 
+#include "base/path.h"
 #include "support/scratch_files.h"
 #include "sys/host.h"
-#include "sys/path.h"
 
 namespace quelp::sys {
 namespace {

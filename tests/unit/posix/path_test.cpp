@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "sys/path.h"
+#include "base/path.h"
 
 namespace quelp::sys {
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "base/path.h"
 #include "held_program.h"
 #include "helpers/posix/open_descriptors.h"
 #include "support/scratch_files.h"
 #include "sys/host.h"
-#include "sys/path.h"
 
 namespace quelp::sys {
 namespace {
@@ -72,8 +72,7 @@ TEST(PosixProcess, TheHeldProgramRunsEvenWhereAnotherWasRenamedOverItsPath) {
     ASSERT_TRUE(held.has_value());
     fs::rename(other, link);
 
-    EXPECT_EQ(system_host().run_program(**held, system_host().start_of(link, arguments).value()),
-              0u);
+    EXPECT_EQ((*held)->run(system_host().start_of(link, arguments).value()), 0u);
     EXPECT_EQ(testing::read_file(written), std::string("1word\0", 6));
 }
 

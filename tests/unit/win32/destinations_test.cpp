@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "base/path.h"
+#include "base/rules/path_forms.h"
+#include "base/win32/read_growing.h"
+#include "base/win32/wide.h"
 #include "handler_run.h"
 #include "support/scratch_files.h"
 #include "swapping_host.h"
-#include "sys/path.h"
-#include "sys/win32/read_growing.h"
-#include "sys/win32/rules/path_forms.h"
-#include "sys/win32/wide.h"
 
 // Destinations as users type them, drawn from ordinary names and the ones that Windows trims or
 // reads otherwise (trailing periods and blanks, names of only periods, `.`, `..`, doubled and

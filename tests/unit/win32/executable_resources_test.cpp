@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
+#include "base/win32/wide.h"
 #include "support/scratch_files.h"
-#include "sys/text.h"
-#include "sys/win32/wide.h"
 #include "version.h"
 
 namespace quelp::sys {

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/path.h"
+#include "base/win32/wide.h"
 #include "support/scratch_files.h"
 #include "support/win32/ntdll.h"
 #include "sys/host.h"
-#include "sys/path.h"
-#include "sys/win32/wide.h"
 
 namespace quelp::sys {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/path.h"
 #include "swapping_host.h"
-#include "sys/path.h"
 
 // Windows looks names up without regard to case (NTFS by default, and Wine): a new folder in
 // place of the destination, named as it in capitals, is what the destination's path now opens.

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "base/path.h"
 #include "held_program.h"
 #include "support/scratch_files.h"
 #include "sys/host.h"
 #include "sys/library.h"
-#include "sys/path.h"
 
 namespace quelp::sys {
 namespace {

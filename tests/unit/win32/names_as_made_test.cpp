@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "rules/names_as_made_cases.h"
-#include "sys/win32/wide.h"
+#include "base/rules/names_as_made_cases.h"
+#include "base/win32/wide.h"
 
 // The rule's tables against the system's own forming of a full path.
 namespace quelp::sys::win32 {

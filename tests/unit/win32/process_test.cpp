@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "base/path.h"
+#include "base/win32/read_growing.h"
+#include "base/win32/wide.h"
 #include "support/scratch_files.h"
 #include "support/win32/ntdll.h"
 #include "sys/host.h"
-#include "sys/path.h"
-#include "sys/win32/read_growing.h"
 #include "sys/win32/rules/child_start.h"
-#include "sys/win32/wide.h"
 
 namespace quelp::sys {
 namespace {
@@ -63,7 +63,7 @@ TEST(Win32Process, FromAWorkingFolderTooDeepToStartInTheChildStartsInItsShortFor
     ASSERT_GT(canonical.size(), longest_child_folder + 4);  // beyond the \\?\ prefix too
 
     const std::string program = testing::program_beside_tests("write_working_folder");
-    EXPECT_EQ(host.run_program(*host.hold_file(program).value(), *start), 0u);
+    EXPECT_EQ(host.hold_file(program).value()->run(*start), 0u);
     const std::string child_folder = testing::read_file(written);
     EXPECT_LE(child_folder.size(), longest_child_folder + 1) << child_folder;  // and a backslash
     EXPECT_EQ(host.canonical_path(child_folder).value_or(""), canonical) << child_folder;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/win32/wide.h"
 #include "sys/win32/rules/command_line.h"
-#include "sys/win32/wide.h"
 
 namespace quelp::sys {
 namespace {

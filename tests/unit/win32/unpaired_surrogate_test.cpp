@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "base/path.h"
+#include "base/win32/handle.h"
+#include "base/win32/wide.h"
 #include "support/scratch_files.h"
-#include "sys/path.h"
-#include "sys/win32/handle.h"
-#include "sys/win32/wide.h"
 
 // A Windows program started by another with CreateProcessW receives its command line as it was
 // given, an unpaired surrogate included (a shell started from Linux, and Wine, make every word
@@ -21,9 +21,9 @@ TEST(UnpairedSurrogate, AWordHoldingOneIsRefusedAsNotValidUnicodeAndWslIsNotTouc
     testing::set_environment("WSLSIM_HOME", state);
     const std::wstring errors = to_wide(join_path(folder, "errors"));
     SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    const UniqueHandle error_file = owned_file(::CreateFileW(
-        errors.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable, CREATE_ALWAYS, 0, nullptr));
-    ASSERT_NE(error_file, nullptr);
+    const UniqueFile error_file(::CreateFileW(errors.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                              &inheritable, CREATE_ALWAYS, 0, nullptr));
+    ASSERT_TRUE(error_file.is_open());
     const std::wstring program = to_wide(testing::program_beside_tests("quelp"));
     std::wstring command_line = L"\"" + program + L"\" unregister Deb";
     command_line += static_cast<wchar_t>(0xD800);

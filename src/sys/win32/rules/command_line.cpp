@@ -1,6 +1,6 @@
 #include "sys/win32/rules/command_line.h"
 
-#include "sys/text.h"
+#include "base/text.h"
 
 namespace quelp::sys {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "sys/text.h"
+#include "base/text.h"
 #include "sys/win32/rules/command_line.h"
 
 // The splitting of a Windows command line, on lines whose words the system's own splitting gives

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "sys/path.h"
+#include "base/path.h"
 
 // What Win32 makes of the names of a path when it forms its full path, before it looks anything
 // up.

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "base/rules/names_as_made.h"
+#include "base/rules/path_components.h"
 #include "names_as_made_cases.h"
-#include "sys/win32/rules/names_as_made.h"
-#include "sys/win32/rules/path_components.h"
 
 namespace quelp::sys::win32 {
 namespace {

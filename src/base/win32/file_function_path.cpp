@@ -1,10 +1,10 @@
-#include "sys/win32/file_function_path.h"
+#include "base/win32/file_function_path.h"
 
 #include <windows.h>
 
-#include "sys/win32/read_growing.h"
-#include "sys/win32/rules/path_forms.h"
-#include "sys/win32/wide.h"
+#include "base/rules/path_forms.h"
+#include "base/win32/read_growing.h"
+#include "base/win32/wide.h"
 
 namespace quelp::sys {
 namespace {

@@ -8,17 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "sys/path.h"
+#include "base/create_folder_failure.h"
+#include "base/path.h"
 
 // The walk that creates a folder and every missing folder above it, written once on two steps
-// that each of its users gives: the program's Host, its fakes and the substitute WSL.
+// that each of its users gives: the substitute WSL and the walk's tests.
 namespace quelp::sys {
-
-// Creating one folder failed.
-struct CreateFolderFailure {
-    std::uint32_t code;   // the system's error code
-    bool parent_missing;  // the folder above it does not exist
-};
 
 // Why a folder tree was not made.
 struct FolderTreeFailure {
@@ -62,7 +57,7 @@ std::expected<void, FolderTreeFailure> create_folder_tree(const Folders& folders
         if (created) {
             break;
         }
-        if (!created.error().parent_missing) {
+        if (created.error().cause != CreateFolderFailure::Cause::parent_missing) {
             if (folders.is_folder(folder)) {
                 break;
             }

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "sys/text.h"
-#include "sys/win32/rules/path_forms.h"
+#include "base/rules/path_forms.h"
+#include "base/text.h"
 
 namespace quelp::sys {
 namespace {

@@ -1,4 +1,4 @@
-#include "sys/win32/write_whole.h"
+#include "base/win32/write_whole.h"
 
 #include <algorithm>
 

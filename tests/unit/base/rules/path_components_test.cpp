@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "sys/win32/rules/path_components.h"
+#include "base/rules/path_components.h"
 
 namespace quelp::sys::win32 {
 namespace {

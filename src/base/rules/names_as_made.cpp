@@ -1,9 +1,9 @@
-#include "sys/win32/rules/names_as_made.h"
+#include "base/rules/names_as_made.h"
 
 #include <string>
 #include <vector>
 
-#include "sys/win32/rules/path_components.h"
+#include "base/rules/path_components.h"
 
 namespace quelp::sys::win32 {
 namespace {

@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "sys/path.h"
+#include "base/path.h"
 
 namespace quelp::sys {
 namespace {
@@ -71,36 +71,8 @@ std::optional<ResolvedPath> resolve_path(std::string_view path) {
     return resolved;
 }
 
-std::string names_within(const ResolvedPath& path, std::size_t count) {
-    std::string within;
-    for (std::size_t i = 0; i < count; ++i) {
-        within = join_path(within, path.names[i].resolved);
-    }
-    return within;
-}
-
-std::string typed_within(const ResolvedPath& path, std::size_t count) {
-    std::string within = path.start == "." && count > 0 ? "" : path.start;
-    for (std::size_t i = 0; i < count; ++i) {
-        within = join_path(within, path.names[i].typed);
-    }
-    return within;
-}
-
 NameChange name_change(std::string_view /*name*/) {
     return NameChange::none;
-}
-
-std::string path_once_made(std::string_view folder, std::span<const PathName> names) {
-    std::string made(folder);
-    for (const PathName& name : names) {
-        if (name.resolved != "..") {
-            made = join_path(made, name.resolved);
-        } else if (const auto parent = parent_folder(made)) {
-            made = std::string(*parent);
-        }
-    }
-    return made;
 }
 
 bool same_path(std::string_view a, std::string_view b) {

@@ -1,4 +1,4 @@
-#include "sys/posix/descriptor_io.h"
+#include "base/posix/descriptor_io.h"
 
 #include <unistd.h>
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-// Windows path texts taken apart and put together, as sys/path.h offers them on Windows: a
+// Windows path texts taken apart and put together, as base/path.h offers them on Windows: a
 // prefix (a drive, a share, \\?\ and its kinds), then names separated by backslashes (or, but in
 // a verbatim path, slashes).
 namespace quelp::sys::win32 {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "sys/text.h"
+#include "base/text.h"
 
 // The Win32 side of text: wchar_t is UTF-16 here.
 namespace quelp::sys {

@@ -1,4 +1,4 @@
-#include "sys/posix/read_link.h"
+#include "base/posix/read_link.h"
 
 #include <limits.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@ std::expected<std::string, Fault> read_link(const std::string& path) {
     for (;;) {
         const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
         if (length < 0) {
-            return std::unexpected(Fault{"readlink " + path, static_cast<std::uint32_t>(errno)});
+            return std::unexpected(Fault{"readlink", static_cast<std::uint32_t>(errno)});
         }
         if (static_cast<std::size_t>(length) < buffer.size()) {
             buffer.resize(static_cast<std::size_t>(length));

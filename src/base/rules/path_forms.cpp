@@ -1,4 +1,4 @@
-#include "sys/win32/rules/path_forms.h"
+#include "base/rules/path_forms.h"
 
 namespace quelp::sys {
 

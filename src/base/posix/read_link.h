@@ -3,7 +3,7 @@
 #include <expected>
 #include <string>
 
-#include "sys/fault.h"
+#include "base/fault.h"
 
 namespace quelp::sys {
 

@@ -1,4 +1,4 @@
-#include "sys/win32/rules/path_components.h"
+#include "base/rules/path_components.h"
 
 #include <vector>
 
@@ -72,6 +72,13 @@ bool is_verbatim(PrefixKind kind) {
            kind == PrefixKind::verbatim_disk;
 }
 
+// The drive letter and its colon at the start of `rest`, taken off it.
+std::string_view take_drive(std::string_view& rest) {
+    const std::string_view drive = rest.substr(0, 2);
+    rest.remove_prefix(2);
+    return drive;
+}
+
 Components split(std::string_view path) {
     Components c;
     std::string_view rest = path;
@@ -83,8 +90,7 @@ Components split(std::string_view path) {
             c.prefix = take_share(rest, true);
         } else if (is_drive(rest)) {
             c.kind = PrefixKind::verbatim_disk;
-            c.prefix = rest.substr(0, 2);
-            rest.remove_prefix(2);
+            c.prefix = take_drive(rest);
         } else {
             c.kind = PrefixKind::verbatim;
             c.prefix = take_until_separator(rest, true);
@@ -99,8 +105,7 @@ Components split(std::string_view path) {
         c.prefix = take_share(rest, false);
     } else if (is_drive(rest)) {
         c.kind = PrefixKind::disk;
-        c.prefix = rest.substr(0, 2);
-        rest.remove_prefix(2);
+        c.prefix = take_drive(rest);
     }
     const bool verbatim = is_verbatim(c.kind);
     c.rooted = !rest.empty() && is_separator(rest[0], verbatim);
