@@ -69,6 +69,10 @@ class LoggedHeldFolder final : public sys::HeldFolder {
             host_.log.push_back("mkdir " + path);
             host_.objects[path] = FakeHost::Kind::folder;
         }
+        if (const auto failure = host_.made_folder_failures.find(path);
+            failure != host_.made_folder_failures.end()) {
+            return std::unexpected(failure->second);
+        }
         return std::make_unique<LoggedHeldFolder>(host_, path);
     }
 

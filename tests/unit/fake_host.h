@@ -29,6 +29,9 @@ class FakeHost : public sys::Host {
     // the executable's path or running a program.
     std::optional<std::uint32_t> folder_error;
     std::map<std::string, sys::HoldFailure> hold_folder_failures;
+    // Holding a folder right after it was made fails so, by path: it was taken away at once, or
+    // cannot be opened.
+    std::map<std::string, sys::HoldFailure> made_folder_failures;
     std::optional<std::string> hard_link_error;
     std::map<std::string, sys::Fault> path_faults;
     std::optional<sys::Fault> executable_fault;

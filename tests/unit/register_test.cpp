@@ -139,6 +139,20 @@ const std::vector<Case> cases = {
          host.objects[canonical_parent] = Kind::folder;
      },
      "I cannot open the folder \"distros\": " + sys::system_error_text(32) + "\n", 1, only_looked},
+    {"a folder just made is gone before it is held",
+     [](FakeHost& host, testing::FakeWsl&) {
+         host.made_folder_failures.emplace(
+             canonical_parent,
+             sys::HoldFailure{sys::HoldFailure::Kind::missing, sys::Fault{"CreateFileW", 2}});
+     },
+     "Error: I cannot create \"distros/alpine\"\nError: " + sys::system_error_text(2) + "\n", 1,
+     Lines{held_start, "mkdir " + canonical_parent, released_start}},
+    {"a folder just made cannot be opened",
+     [](FakeHost& host, testing::FakeWsl&) {
+         host.made_folder_failures.emplace(canonical_parent, sharing_violation);
+     },
+     "I cannot open the folder \"" + canonical_parent + "\": " + sys::system_error_text(32) + "\n",
+     1, Lines{held_start, "mkdir " + canonical_parent, released_start}},
     {"the link path is taken",
      [](FakeHost& host, testing::FakeWsl&) {
          host.objects[canonical_destination] = Kind::folder;
@@ -158,6 +172,11 @@ const std::vector<Case> cases = {
          host.executable_fault = sys::Fault{"GetModuleFileNameW", 0};
      },
      "Error: internal fault: GetModuleFileNameW\n",
+     1,
+     {}},
+    {"the executable's path names no folder",
+     [](FakeHost& host, testing::FakeWsl&) { host.executable = "/"; },
+     "Error: internal fault: the executable's path names no folder\n",
      1,
      {}},
     {"the copy cannot be started",
@@ -379,6 +398,40 @@ TEST_F(Register, RefusesALinkPathLongerThanWindowsStartsAProgramFromBeforeMaking
             EXPECT_EQ(host.log, only_looked);
         }
     }
+}
+
+// A folder that register cannot open is named as typed, from the destination's root on.
+TEST_F(Register, NamesAFolderThatItCannotOpenFromTheRootOfTheDestination) {
+    fake.registered = 0;
+    FakeHost host = usual_host();
+    const std::string absolute = sys::join_path(sys::join_path("/work", "distros"), "alpine");
+    host.objects[absolute] = Kind::folder;
+    host.hold_folder_failures.emplace(absolute, sharing_violation);
+
+    const auto run = run_command({"register", "Alpine", "-s", source, "-d", absolute}, host);
+
+    EXPECT_EQ(run.error, "I cannot open the folder \"" + absolute +
+                             "\": " + sys::system_error_text(32) + "\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(host.log, (Lines{"hold /", "release /"}));
+}
+
+// A folder that exists is looked up by its name as Windows reads it, even a name that then ends in
+// a period (a folder that only a verbatim path makes): the destination is made in it.
+TEST_F(Register, LooksUpAFolderFoundByANameThatEndsInAPeriodAsWindowsReadsIt) {
+    fake.registered = 0;
+    FakeHost host = usual_host();
+    const std::string dotted = sys::join_path(sys::join_path("distros", "e.."), "alpine");
+    const std::string found =
+        sys::join_path(canonical_parent, sys::resolve_path(dotted)->names.at(1).resolved);
+    host.objects[found] = Kind::folder;
+
+    const auto run = run_command({"register", "Alpine", "-s", source, "-d", dotted}, host);
+
+    EXPECT_EQ(run.error, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(host.log.at(1), "hold " + found);
+    EXPECT_EQ(host.log.at(3), "mkdir " + sys::join_path(found, "alpine"));
 }
 
 }  // namespace
