@@ -222,6 +222,14 @@ const std::vector<Case> cases = {
      "\"distros/alpine\" changed while I was using it: it now leads to \"C:/elsewhere/alpine\", "
      "so nothing was registered\n",
      1, concat({made_destination, {released_destination}})},
+    {"the destination leads elsewhere once made, to a folder with a file of the link's name",
+     [](FakeHost& host, testing::FakeWsl&) {
+         host.canonical[canonical_destination] = "C:/elsewhere/alpine";
+         host.objects[sys::join_path("C:/elsewhere/alpine", "quelp.exe")] = Kind::file;
+     },
+     "\"distros/alpine\" changed while I was using it: it now leads to \"C:/elsewhere/alpine\", "
+     "so nothing was registered\n",
+     1, concat({made_destination, {released_destination}})},
     {"the link's path leads elsewhere: a folder on the way was swapped for a junction",
      [](FakeHost& host, testing::FakeWsl&) { host.canonical[link] = "C:/programs/quelp.exe"; },
      not_this_program, 1,
