@@ -408,20 +408,38 @@ TEST_F(Register, RefusesALinkPathLongerThanWindowsStartsAProgramFromBeforeMaking
     }
 }
 
-// A folder that register cannot open is named as typed, from the destination's root on.
-TEST_F(Register, NamesAFolderThatItCannotOpenFromTheRootOfTheDestination) {
-    fake.registered = 0;
-    FakeHost host = usual_host();
+// A folder that register cannot open is named as typed: from the destination's root on, and with
+// a name that Windows reads otherwise (a trailing period) as it was typed.
+TEST_F(Register, NamesAFolderThatItCannotOpenAsTyped) {
+    struct Named {
+        std::string typed;
+        std::string held;   // the path at which the fake host is asked to hold it
+        std::string start;  // the folder that the names start from
+    };
     const std::string absolute = sys::join_path(sys::join_path("/work", "distros"), "alpine");
-    host.objects[absolute] = Kind::folder;
-    host.hold_folder_failures.emplace(absolute, sharing_violation);
+    const std::string dotted = sys::join_path("distros.", "alpine");
+    const std::vector<sys::PathName> names = sys::resolve_path(dotted)->names;
+    const std::vector<Named> folders = {
+        {absolute, absolute, "/"},
+        {dotted,
+         sys::join_path(sys::join_path("C:/work", names.at(0).resolved), names.at(1).resolved),
+         "."},
+    };
+    for (const Named& c : folders) {
+        SCOPED_TRACE(c.typed);
+        fake = {};
+        fake.registered = 0;
+        FakeHost host = usual_host();
+        host.objects[c.held] = Kind::folder;
+        host.hold_folder_failures.emplace(c.held, sharing_violation);
 
-    const auto run = run_command({"register", "Alpine", "-s", source, "-d", absolute}, host);
+        const auto run = run_command({"register", "Alpine", "-s", source, "-d", c.typed}, host);
 
-    EXPECT_EQ(run.error, "I cannot open the folder \"" + absolute +
-                             "\": " + sys::system_error_text(32) + "\n");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(host.log, (Lines{"hold /", "release /"}));
+        EXPECT_EQ(run.error, "I cannot open the folder \"" + c.typed +
+                                 "\": " + sys::system_error_text(32) + "\n");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(host.log, (Lines{"hold " + c.start, "release " + c.start}));
+    }
 }
 
 // A folder that exists is looked up by its name as Windows reads it, even a name that then ends in
