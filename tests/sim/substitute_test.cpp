@@ -762,5 +762,19 @@ TEST_F(Substitute, StateFolderDefaultsToTheUsersStateFolderAndIsCreatedWhenNeede
               "WslIsDistributionRegistered\tDebian\n");
 }
 
+TEST_F(Substitute, StateFolderWithoutAStateHomeDefaultsToOneInTheUsersHome) {
+    // Without XDG_STATE_HOME the Linux default is under HOME; LOCALAPPDATA names the same folder,
+    // so that the test serves either system.
+    const std::string home = in_state("user");
+    const std::filesystem::path state = std::filesystem::path(home) / ".local" / "state";
+    testing::set_environment("WSLSIM_HOME", "");
+    testing::set_environment("XDG_STATE_HOME", "");
+    testing::set_environment("HOME", home);
+    testing::set_environment("LOCALAPPDATA", state.string());
+    EXPECT_EQ(is_registered(u"Debian"), 0);
+    EXPECT_EQ(read_file((state / "wslsim" / "calls.log").string()),
+              "WslIsDistributionRegistered\tDebian\n");
+}
+
 }  // namespace
 }  // namespace quelp

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -151,6 +152,45 @@ TEST_P(HeldLinkAfterAStep, ADestinationSwappedForALinkIsRefusedBeforeAnyLink) {
     }
 
     expect_refused_before_any_link(run, changed(canonical(destination_ + "-moved")), other_);
+}
+
+// Register looks for the link's name in the folder that it holds, not by the path: moved away,
+// the found destination is refused as changed, whatever the folder in its place holds.
+TEST_F(HeldLink, AFoundDestinationMovedAwayIsRefusedAsChangedWhateverIsNowAtItsPath) {
+    std::filesystem::create_directory(destination_);
+    std::ofstream(join(other_, std::string(sys::last_component(executable_)))) << "another";
+    const auto run =
+        register_swapping_at(host_.after_folder_located, destination_, names_destination);
+    if (!linked_) {
+        GTEST_SKIP() << "this system moves no held folder, or makes no symbolic link to a folder";
+    }
+
+    EXPECT_EQ(run.error, changed(canonical(destination_ + "-moved")));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(host_.runs, std::vector<std::string>{});
+    EXPECT_FALSE(has_link(destination_ + "-moved"));
+}
+
+// Moved away right after register last read where it is, just before the link: the link is made
+// in the folder that register holds and opened there, found elsewhere than its path and not run;
+// nothing is made in the folder that the path leads to by then.
+TEST_F(HeldLink, AFoundDestinationMovedAwayRightBeforeTheLinkGetsItInTheHeldFolderAndNothingRuns) {
+    std::filesystem::create_directory(destination_);
+    int looks = 0;
+    host_.after_folder_located = [&](const std::string& path) {
+        if (names_destination(path) && ++looks == 2) {
+            swap_for_link_to(destination_, other_);
+        }
+    };
+    const auto run = register_now();
+    if (!linked_) {
+        GTEST_SKIP() << "this system moves no held folder, or makes no symbolic link to a folder";
+    }
+
+    EXPECT_EQ(run.error, not_this_program());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(host_.runs, std::vector<std::string>{});
+    EXPECT_FALSE(has_link(other_));
 }
 
 }  // namespace

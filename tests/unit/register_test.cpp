@@ -168,6 +168,14 @@ const std::vector<Case> cases = {
      },
      "I cannot open the folder \"distros\": " + sys::system_error_text(32) + "\n", 1,
      Lines{held_start, "mkdir " + canonical_parent, released_start}},
+    {"a folder just made is gone before it is held",
+     [](FakeHost& host, testing::FakeWsl&) {
+         host.hold_folder_failures.emplace(
+             canonical_parent,
+             sys::HoldFailure{sys::HoldFailure::Kind::missing, sys::Fault{"CreateFileW", 2}});
+     },
+     "Error: I cannot create \"distros/alpine\"\nError: " + sys::system_error_text(2) + "\n", 1,
+     Lines{held_start, "mkdir " + canonical_parent, released_start}},
     {"the link path is taken",
      [](FakeHost& host, testing::FakeWsl&) {
          host.objects[canonical_destination] = Kind::folder;
@@ -222,6 +230,14 @@ const std::vector<Case> cases = {
     {"the destination leads elsewhere once made",
      [](FakeHost& host, testing::FakeWsl&) {
          host.canonical[canonical_destination] = "C:/elsewhere/alpine";
+     },
+     "\"distros/alpine\" changed while I was using it: it now leads to \"C:/elsewhere/alpine\", "
+     "so nothing was registered\n",
+     1, concat({made_destination, {released_destination}})},
+    {"the destination leads elsewhere once made, to a folder with a file of the link's name",
+     [](FakeHost& host, testing::FakeWsl&) {
+         host.canonical[canonical_destination] = "C:/elsewhere/alpine";
+         host.objects[sys::join_path("C:/elsewhere/alpine", "quelp.exe")] = Kind::file;
      },
      "\"distros/alpine\" changed while I was using it: it now leads to \"C:/elsewhere/alpine\", "
      "so nothing was registered\n",
@@ -396,6 +412,58 @@ TEST_F(Register, RefusesALinkPathLongerThanWindowsStartsAProgramFromBeforeMaking
             EXPECT_EQ(host.log, only_looked);
         }
     }
+}
+
+// A folder that register cannot open is named as typed: from the destination's root on, and with
+// a name that Windows reads otherwise (a trailing period) as it was typed.
+TEST_F(Register, NamesAFolderThatItCannotOpenAsTyped) {
+    struct Named {
+        std::string typed;
+        std::string held;   // the path at which the fake host is asked to hold it
+        std::string start;  // the folder that the names start from
+    };
+    const std::string absolute = sys::join_path(sys::join_path("/work", "distros"), "alpine");
+    const std::string dotted = sys::join_path("distros.", "alpine");
+    const std::vector<sys::PathName> names = sys::resolve_path(dotted)->names;
+    const std::vector<Named> folders = {
+        {absolute, absolute, "/"},
+        {dotted,
+         sys::join_path(sys::join_path("C:/work", names.at(0).resolved), names.at(1).resolved),
+         "."},
+    };
+    for (const Named& c : folders) {
+        SCOPED_TRACE(c.typed);
+        fake = {};
+        fake.registered = 0;
+        FakeHost host = usual_host();
+        host.objects[c.held] = Kind::folder;
+        host.hold_folder_failures.emplace(c.held, sharing_violation);
+
+        const auto run = run_command({"register", "Alpine", "-s", source, "-d", c.typed}, host);
+
+        EXPECT_EQ(run.error, "I cannot open the folder \"" + c.typed +
+                                 "\": " + sys::system_error_text(32) + "\n");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(host.log, (Lines{"hold " + c.start, "release " + c.start}));
+    }
+}
+
+// A folder that exists is looked up by its name as Windows reads it, even a name that then ends in
+// a period (a folder that only a verbatim path makes): the destination is made in it.
+TEST_F(Register, LooksUpAFolderFoundByANameThatEndsInAPeriodAsWindowsReadsIt) {
+    fake.registered = 0;
+    FakeHost host = usual_host();
+    const std::string dotted = sys::join_path(sys::join_path("distros", "e.."), "alpine");
+    const std::string found =
+        sys::join_path(canonical_parent, sys::resolve_path(dotted)->names.at(1).resolved);
+    host.objects[found] = Kind::folder;
+
+    const auto run = run_command({"register", "Alpine", "-s", source, "-d", dotted}, host);
+
+    EXPECT_EQ(run.error, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(host.log.at(1), "hold " + found);
+    EXPECT_EQ(host.log.at(3), "mkdir " + sys::join_path(found, "alpine"));
 }
 
 }  // namespace

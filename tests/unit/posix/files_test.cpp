@@ -1,4 +1,5 @@
 #include <pthread.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,32 @@ TEST(PosixFiles, AFolderThousandsOfLevelsDeepIsMadeWithoutADeepStack) {
     ::pthread_attr_destroy(&attributes);
     ASSERT_TRUE(walk.made);
     EXPECT_TRUE(host.hold_folder(walk.path).has_value());
+}
+
+// A folder that register makes is open to everyone that the umask lets in, as a folder that the
+// user makes is.
+TEST(PosixFiles, AFolderMadeHasEveryPermissionThatTheUmaskLeaves) {
+    const auto held = host.hold_folder(testing::make_temporary_folder());
+    ASSERT_TRUE(held.has_value());
+    const mode_t before = ::umask(022);
+    const auto made = (*held)->make_folder("made");
+    ::umask(before);
+    ASSERT_TRUE(made.has_value());
+    struct stat status {};
+    ASSERT_EQ(::stat((*held)->path_of("made").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0755u);
+}
+
+// Where a file has the name, no folder is made: the system's reason is that of a name taken.
+TEST(PosixFiles, NoFolderIsMadeWhereAFileHasItsName) {
+    const std::string folder = testing::make_temporary_folder();
+    std::ofstream(join_path(folder, "taken")) << "x";
+    const auto held = host.hold_folder(folder);
+    ASSERT_TRUE(held.has_value());
+    const auto made = (*held)->make_folder("taken");
+    ASSERT_FALSE(made.has_value());
+    EXPECT_EQ(made.error().kind, HoldFailure::Kind::not_made);
+    EXPECT_EQ(made.error().fault.code, 17u);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "handler_run.h"
 #include "support/scratch_files.h"
 #include "swapping_host.h"
+#include "sys/error_text.h"
 
 // Destinations as users type them, drawn from ordinary names and the ones that Windows trims or
 // reads otherwise (trailing periods and blanks, names of only periods, `.`, `..`, doubled and
@@ -116,6 +117,23 @@ TEST_F(Destinations, EachIsRegisteredWhereTheSystemPutsItOrRefusedBeforeAnything
         EXPECT_EQ(sys::last_component(host.runs.front()), program);
     }
     EXPECT_GT(registered, 20u);
+}
+
+// A name that no folder can have (a wildcard in it) is looked for and not found, like any missing
+// name, and is refused when it is to be made, for the reason that the system gives.
+TEST_F(Destinations, OneWithANameThatNoFolderCanHaveIsRefusedAsNotMade) {
+    const std::string archive = sys::join_path(top_, "rootfs.tar.gz");
+    std::ofstream(archive, std::ios::binary) << "\x1f\x8b";
+    const std::string destination = top_ + "\\a*\\x";
+    testing::SwappingHost host;
+    fake.registered = 0;
+
+    const auto run =
+        testing::run_command({"register", "Alpine", "-s", archive, "-d", destination}, host);
+
+    EXPECT_EQ(run.error, "Error: I cannot create \"" + destination +
+                             "\"\nError: " + sys::system_error_text(ERROR_INVALID_NAME) + "\n");
+    EXPECT_EQ(host.runs, std::vector<std::string>{});
 }
 
 }  // namespace

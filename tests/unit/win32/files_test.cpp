@@ -28,6 +28,20 @@ TEST(Win32Files, ADriveThatDoesNotExistHoldsNothing) {
     EXPECT_EQ(held.error().kind, HoldFailure::Kind::missing);
 }
 
+// A folder that another program has opened for itself alone is there, but cannot be held: the
+// system's refusal, not a missing folder.
+TEST(Win32Files, AFolderOpenedForAnotherAloneIsRefusedNotMissing) {
+    const std::string folder = testing::make_temporary_folder();
+    const HANDLE alone = ::CreateFileW(to_wide(folder).c_str(), FILE_LIST_DIRECTORY, 0, nullptr,
+                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(alone, INVALID_HANDLE_VALUE);
+    const auto held = host.hold_folder(folder);
+    ::CloseHandle(alone);
+    ASSERT_FALSE(held.has_value());
+    EXPECT_EQ(held.error().kind, HoldFailure::Kind::refused);
+    EXPECT_EQ(held.error().fault.code, static_cast<std::uint32_t>(ERROR_SHARING_VIOLATION));
+}
+
 // While the link is held, no other file can take its name: renaming or deleting it fails.
 TEST(Win32Files, AHeldFileCanBeNeitherRenamedNorDeletedUntilItIsReleased) {
     const std::string folder = testing::make_temporary_folder();
@@ -91,6 +105,18 @@ TEST(Win32Files, AHeldFolderAndTheFolderAboveItCannotBeRenamedUntilItIsReleased)
     held->reset();
     EXPECT_TRUE(rename(holding)) << ::GetLastError();
     EXPECT_TRUE(rename(above)) << ::GetLastError();
+}
+
+// Where a file has the name, no folder is made: the system's reason is that of a name taken.
+TEST(Win32Files, NoFolderIsMadeWhereAFileHasItsName) {
+    const std::string folder = testing::make_temporary_folder();
+    std::ofstream(join_path(folder, "taken")) << "x";
+    const auto held = host.hold_folder(folder);
+    ASSERT_TRUE(held.has_value());
+    const auto made = (*held)->make_folder("taken");
+    ASSERT_FALSE(made.has_value());
+    EXPECT_EQ(made.error().kind, HoldFailure::Kind::not_made);
+    EXPECT_EQ(made.error().fault.code, static_cast<std::uint32_t>(ERROR_ALREADY_EXISTS));
 }
 
 }  // namespace
