@@ -137,8 +137,8 @@ FileIdAnswer running_file_id_answer(const Host& host) {
     return file_id_answer(open_for_metadata(*executable).get());
 }
 
-// Opening a path that names nothing, that has a file on its way, or a name that the file system
-// cannot hold (Wine refuses a verbatim name that ends in a blank so): no folder is there.
+// Opening a path that names nothing, that has a file on its way, or a name that no file can have
+// (a wildcard, a control character): no folder is there. Making one then says why.
 bool names_nothing(DWORD code) {
     return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ||
            code == ERROR_INVALID_NAME;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
 #include "base/rules/path_components.h"
 
 namespace quelp::sys::win32 {
@@ -27,6 +30,8 @@ TEST(Path, SamePathComparesComponentsByPrefixKindAndExactNames) {
         {R"(C:\Distros)", R"(c:\Distros)", true},
         {R"(z:\)", R"(Z:\)", true},
         {R"(\\?\C:\Distros)", R"(\\?\D:\Distros)", false},
+        {R"(a:\x)", R"(A:\x)", true},
+        {R"(\\)", R"(\)", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
@@ -57,6 +62,10 @@ TEST(Path, ParentAndLastComponentSplitAtTheLastName) {
         {R"(Z:\x)", R"(Z:\)", "x"},
         {"t.../", "", "t..."},
         {R"(\\server\share)", std::nullopt, ""},
+        {R"(\/server/share/x)", R"(\/server/share/)", "x"},
+        {R"(\\?\Volume{1}/x)", std::nullopt, ""},
+        {R"(\\.\pipe/x)", R"(\\.\pipe/)", "x"},
+        {R"(\\?\C:\a/b)", R"(\\?\C:\)", "a/b"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -69,6 +78,25 @@ TEST(Path, JoinAddsOneSeparator) {
     EXPECT_EQ(join_path(R"(\\?\C:\Distros)", "quelp.exe"), R"(\\?\C:\Distros\quelp.exe)");
     EXPECT_EQ(join_path(R"(\\?\C:\)", "quelp.exe"), R"(\\?\C:\quelp.exe)");
     EXPECT_EQ(join_path("C:", "quelp.exe"), "C:quelp.exe");
+    EXPECT_EQ(join_path("a/", "x"), "a/x");
+}
+
+// A verbatim path is split at backslashes only, after its prefix: \\?\UNC\ names a share only
+// with its backslash.
+TEST(Path, TheNamesOfAPathComeAfterItsPrefix) {
+    struct Case {
+        const char* path;
+        std::vector<std::string_view> names;
+    };
+    const Case cases[] = {
+        {R"(\\?\UNCx\y\z)", {"y", "z"}},   {R"(\\?\UNC\server\share\y)", {"y"}},
+        {R"(\\?\C:\a/b\c)", {"a/b", "c"}}, {R"(C:\a/b\\c)", {"a", "b", "c"}},
+        {R"(\\server\share\y)", {"y"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(names_of(c.path), c.names);
+    }
 }
 
 // What comes before the names: a verbatim prefix only for \\?\ (a share's path is resolved like
@@ -90,6 +118,7 @@ TEST(Path, TheRootOfAPathIsItsPrefixAndWhetherItIsVerbatimOrRelative) {
         {R"(\p)", R"(\)", false, false},
         {R"(p\q)", "", false, true},
         {R"(.\p)", "", false, true},
+        {R"(\\)", R"(\)", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
