@@ -6,7 +6,6 @@
 #include <string_view>
 #include <utility>
 #include <variant>
-#include <vector>
 
 #include "base/path.h"
 #include "commands/handlers.h"
@@ -210,8 +209,13 @@ Outcome hold_refusal(const RegisterRequest& request, const std::string& path,
 struct FirstLook {
     std::unique_ptr<sys::HeldFolder> folder;
     std::string found;  // where the held folder was when it was first held
-    std::string typed;  // the held folder as the user typed it
-    std::vector<sys::PathName> missing;
+    sys::ResolvedPath path;
+    std::size_t count;  // of the names of `path` that lead to the held folder
+
+    // The names still to be made below the held folder.
+    [[nodiscard]] std::span<const sys::PathName> missing() const {
+        return std::span(path.names).subspan(count);
+    }
 };
 
 // How many of the names can be looked up: those before the first of only periods, which Windows
@@ -226,16 +230,15 @@ std::size_t names_to_look_up(const sys::ResolvedPath& path) {
 
 // The look at `folder`, held, where the first `count` names of `path` lead.
 std::expected<FirstLook, Outcome> first_look(std::unique_ptr<sys::HeldFolder> folder,
-                                             const sys::ResolvedPath& path, std::size_t count) {
+                                             sys::ResolvedPath path, std::size_t count) {
     auto found = folder->final_path();
     if (!found) {
         return std::unexpected(internal_fault(found.error()));
     }
-    const auto missing = std::span(path.names).subspan(count);
     return FirstLook{.folder = std::move(folder),
                      .found = std::move(*found),
-                     .typed = sys::typed_within(path, count),
-                     .missing = {missing.begin(), missing.end()}};
+                     .path = std::move(path),
+                     .count = count};
 }
 
 // The first look: the folder that the destination's names start from (a root, a drive, a share or
@@ -245,7 +248,7 @@ std::expected<FirstLook, Outcome> first_look(std::unique_ptr<sys::HeldFolder> fo
 std::expected<FirstLook, Outcome> look_at_destination(const sys::Host& host,
                                                       const RegisterRequest& request) {
     const std::string whole_tree = "failed to create whole tree";
-    const auto path = sys::resolve_path(request.destination);
+    auto path = sys::resolve_path(request.destination);
     if (!path) {
         return std::unexpected(cannot_create(request, whole_tree));
     }
@@ -258,7 +261,7 @@ std::expected<FirstLook, Outcome> look_at_destination(const sys::Host& host,
     for (std::size_t count = names_to_look_up(*path); count > 0; --count) {
         auto held = host.hold_folder((*start)->path_of(sys::names_within(*path, count)));
         if (held) {
-            return first_look(std::move(*held), *path, count);
+            return first_look(std::move(*held), std::move(*path), count);
         }
         const sys::HoldFailure& failure = held.error();
         if (failure.kind == sys::HoldFailure::Kind::not_a_folder && count < path->names.size()) {
@@ -269,7 +272,7 @@ std::expected<FirstLook, Outcome> look_at_destination(const sys::Host& host,
             return std::unexpected(hold_refusal(request, sys::typed_within(*path, count), failure));
         }
     }
-    return first_look(std::move(*start), *path, 0);
+    return first_look(std::move(*start), std::move(*path), 0);
 }
 
 // Why a name to be made would not be kept as typed; none when each is.
@@ -293,10 +296,9 @@ std::optional<Outcome> refusal_of_names(const RegisterRequest& request,
     return std::nullopt;
 }
 
-// Where the destination will be: where it was found, or the folder found above it with the
-// missing names after it.
+// Where the destination will be: the folder found, with the missing names after it.
 std::string destination_once_made(const FirstLook& look) {
-    return look.missing.empty() ? look.found : sys::path_once_made(look.found, look.missing);
+    return sys::path_once_made(look.found, look.missing());
 }
 
 // The destination, held: the missing folders made, each in the one held above it, and the last
@@ -305,16 +307,15 @@ std::string destination_once_made(const FirstLook& look) {
 std::expected<std::unique_ptr<sys::HeldFolder>, Outcome> make_destination(
     const RegisterRequest& request, FirstLook look, const std::string& expected) {
     std::unique_ptr<sys::HeldFolder> folder = std::move(look.folder);
-    std::string typed = std::move(look.typed);
-    for (const sys::PathName& name : look.missing) {
-        typed = typed == "." ? name.typed : sys::join_path(typed, name.typed);
-        auto made = folder->make_folder(name.resolved);
+    for (std::size_t count = look.count + 1; count <= look.path.names.size(); ++count) {
+        auto made = folder->make_folder(look.path.names[count - 1].resolved);
         if (!made) {
-            return std::unexpected(hold_refusal(request, typed, made.error()));
+            return std::unexpected(
+                hold_refusal(request, sys::typed_within(look.path, count), made.error()));
         }
         folder = std::move(*made);
     }
-    if (!look.missing.empty()) {
+    if (!look.missing().empty()) {
         const auto found = folder->final_path();
         if (!found) {
             return std::unexpected(internal_fault(found.error()));
@@ -384,7 +385,7 @@ Outcome run(const RegisterRequest& request, const Services& services) {
     if (!look) {
         return look.error();
     }
-    if (auto refusal = refusal_of_names(request, look->missing)) {
+    if (auto refusal = refusal_of_names(request, look->missing())) {
         return std::move(*refusal);
     }
     const std::string destination = destination_once_made(*look);

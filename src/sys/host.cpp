@@ -19,11 +19,6 @@ ProgramStart ProgramStart::in_folder(std::string folder) && {
     return std::move(*this);
 }
 
-bool names_no_folder(const HoldFailure& failure, bool existed) {
-    return failure.kind == HoldFailure::Kind::not_a_folder ||
-           (existed && failure.kind == HoldFailure::Kind::missing);
-}
-
 // A POSIX system takes longer command lines and program paths than Windows, but the copy is judged
 // by the Windows rules on both, so that the native build refuses what quelp.exe refuses.
 std::expected<ProgramStart, StartRefusal> Host::start_of(

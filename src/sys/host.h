@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/create_folder_failure.h"
 #include "base/fault.h"
 
 namespace quelp::sys {
@@ -69,10 +70,6 @@ struct HoldFailure {
 
 using HeldFolderOrFailure = std::expected<std::unique_ptr<HeldFolder>, HoldFailure>;
 
-// True when, opened right after a folder was made at its path (`existed`: or found there
-// already), the path gave no folder: its name is taken by something else.
-bool names_no_folder(const HoldFailure& failure, bool existed);
-
 // A folder kept open, so that what is made in it is made in this very folder: on Windows,
 // while it is held, neither it nor a folder above it can be renamed, moved or replaced; on
 // POSIX, which pins no name, it is reached through the open folder itself. Released when
@@ -96,6 +93,29 @@ class HeldFolder {
     // cannot be made or something other than a folder has the name.
     [[nodiscard]] virtual HeldFolderOrFailure make_folder(std::string_view name) const = 0;
 };
+
+// A HeldFolder's make_folder, on the platform's two steps: `make` makes the one folder, `hold`
+// holds what has its name then. A folder that another process made there meanwhile counts as
+// made; where the folder cannot be made, or something other than a folder has its name (found
+// there, or put there right after it was made), it fails as not_made with the system's code, for
+// the second the platform's `name_taken` code.
+template <typename Make, typename Hold>
+HeldFolderOrFailure make_and_hold(const Make& make, const Hold& hold, const char* operation,
+                                  std::uint32_t name_taken) {
+    const std::expected<void, CreateFolderFailure> made = make();
+    const bool existed = !made;
+    if (existed && made.error().cause != CreateFolderFailure::Cause::name_taken) {
+        return std::unexpected(
+            HoldFailure{HoldFailure::Kind::not_made, Fault{operation, made.error().code}});
+    }
+    HeldFolderOrFailure held = hold();
+    if (!held && (held.error().kind == HoldFailure::Kind::not_a_folder ||
+                  (existed && held.error().kind == HoldFailure::Kind::missing))) {
+        return std::unexpected(
+            HoldFailure{HoldFailure::Kind::not_made, Fault{operation, name_taken}});
+    }
+    return held;
+}
 
 // This process's working folder is longer than the system starts a program in, and has no
 // other name that is short enough.

@@ -17,6 +17,26 @@ namespace {
 
 const Host& host = system_host();
 
+// The system call that makes a hard link in each build, and its codes, the same everywhere: for
+// a link to another file system (under Wine, Z: is the host's root) and for a name taken (of a
+// link or of a folder).
+struct HardLinkCall {
+    std::string_view executable_suffix;  // of the build that the row is for
+    std::string operation;
+    std::string other_file_system;
+    std::uint32_t across_file_systems;
+    std::uint32_t name_taken;
+};
+const HardLinkCall hard_link_calls[] = {
+    {"", "link", "/dev/shm", 18, 17},
+    {".exe", "CreateHardLinkW", "Z:\\dev\\shm", 17, 183},
+};
+
+const HardLinkCall& hard_link_call_here() {
+    return *std::ranges::find(hard_link_calls, QUELP_EXECUTABLE_SUFFIX,
+                              &HardLinkCall::executable_suffix);
+}
+
 class Files : public ::testing::Test {
   protected:
     std::string in_folder(std::string_view name) const { return join_path(folder_, name); }
@@ -66,7 +86,7 @@ TEST_F(Files, AFolderIsMadeInTheHeldOneAndHeldThere) {
     const auto taken = (*held)->make_folder("file");
     ASSERT_FALSE(taken.has_value());
     EXPECT_EQ(taken.error().kind, HoldFailure::Kind::not_made);
-    EXPECT_NE(taken.error().fault.code, 0u);
+    EXPECT_EQ(taken.error().fault.code, hard_link_call_here().name_taken);
 }
 
 TEST_F(Files, CanonicalPathIsAbsoluteAndStable) {
@@ -94,25 +114,6 @@ TEST_F(Files, ExecutablePathNamesThisProgram) {
     const auto self = host.executable_path();
     ASSERT_TRUE(self.has_value());
     EXPECT_EQ(last_component(*self), std::string("unit_tests") + QUELP_EXECUTABLE_SUFFIX);
-}
-
-// The system call that makes a hard link in each build, and its codes, the same everywhere: for
-// a link to another file system (under Wine, Z: is the host's root) and for a name taken.
-struct HardLinkCall {
-    std::string_view executable_suffix;  // of the build that the row is for
-    std::string operation;
-    std::string other_file_system;
-    std::uint32_t across_file_systems;
-    std::uint32_t name_taken;
-};
-const HardLinkCall hard_link_calls[] = {
-    {"", "link", "/dev/shm", 18, 17},
-    {".exe", "CreateHardLinkW", "Z:\\dev\\shm", 17, 183},
-};
-
-const HardLinkCall& hard_link_call_here() {
-    return *std::ranges::find(hard_link_calls, QUELP_EXECUTABLE_SUFFIX,
-                              &HardLinkCall::executable_suffix);
 }
 
 TEST_F(Files, HardLinkAcrossFileSystemsFailsWithTheSystemCode) {

@@ -63,17 +63,9 @@ class HeldDirectory final : public HeldFolder {
 
     HeldFolderOrFailure make_folder(std::string_view name) const override {
         const std::string folder(name);
-        const auto made = make_folder_at(descriptor_.get(), folder);
-        const bool existed = !made;
-        if (existed && made.error().cause != CreateFolderFailure::Cause::name_taken) {
-            return std::unexpected(
-                HoldFailure{HoldFailure::Kind::not_made, Fault{"mkdirat", made.error().code}});
-        }
-        auto held = open_folder_at(descriptor_.get(), folder);
-        if (!held && names_no_folder(held.error(), existed)) {
-            return std::unexpected(hold_failure(HoldFailure::Kind::not_made, "mkdirat", EEXIST));
-        }
-        return held;
+        return make_and_hold([&] { return make_folder_at(descriptor_.get(), folder); },
+                             [&] { return open_folder_at(descriptor_.get(), folder); }, "mkdirat",
+                             EEXIST);
     }
 
   private:

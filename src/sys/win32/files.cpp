@@ -167,18 +167,9 @@ class HeldDirectory final : public HeldFolder {
     // Made by its full path in the extended-length form, which the system takes as it is.
     HeldFolderOrFailure make_folder(std::string_view name) const override {
         const std::string path = path_of(name);
-        const auto made = sys::make_folder(path);
-        const bool existed = !made;
-        if (existed && made.error().cause != CreateFolderFailure::Cause::name_taken) {
-            return std::unexpected(
-                hold_failure(HoldFailure::Kind::not_made, "CreateDirectoryW", made.error().code));
-        }
-        auto held = hold_folder_at(path);
-        if (!held && names_no_folder(held.error(), existed)) {
-            return std::unexpected(hold_failure(HoldFailure::Kind::not_made, "CreateDirectoryW",
-                                                ERROR_ALREADY_EXISTS));
-        }
-        return held;
+        return make_and_hold([&] { return sys::make_folder(path); },
+                             [&] { return hold_folder_at(path); }, "CreateDirectoryW",
+                             ERROR_ALREADY_EXISTS);
     }
 
   private:

@@ -69,17 +69,5 @@ TEST(PosixFiles, AFolderMadeHasEveryPermissionThatTheUmaskLeaves) {
     EXPECT_EQ(status.st_mode & 07777, 0755u);
 }
 
-// Where a file has the name, no folder is made: the system's reason is that of a name taken.
-TEST(PosixFiles, NoFolderIsMadeWhereAFileHasItsName) {
-    const std::string folder = testing::make_temporary_folder();
-    std::ofstream(join_path(folder, "taken")) << "x";
-    const auto held = host.hold_folder(folder);
-    ASSERT_TRUE(held.has_value());
-    const auto made = (*held)->make_folder("taken");
-    ASSERT_FALSE(made.has_value());
-    EXPECT_EQ(made.error().kind, HoldFailure::Kind::not_made);
-    EXPECT_EQ(made.error().fault.code, 17u);
-}
-
 }  // namespace
 }  // namespace quelp::sys

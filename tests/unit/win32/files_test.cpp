@@ -107,17 +107,5 @@ TEST(Win32Files, AHeldFolderAndTheFolderAboveItCannotBeRenamedUntilItIsReleased)
     EXPECT_TRUE(rename(above)) << ::GetLastError();
 }
 
-// Where a file has the name, no folder is made: the system's reason is that of a name taken.
-TEST(Win32Files, NoFolderIsMadeWhereAFileHasItsName) {
-    const std::string folder = testing::make_temporary_folder();
-    std::ofstream(join_path(folder, "taken")) << "x";
-    const auto held = host.hold_folder(folder);
-    ASSERT_TRUE(held.has_value());
-    const auto made = (*held)->make_folder("taken");
-    ASSERT_FALSE(made.has_value());
-    EXPECT_EQ(made.error().kind, HoldFailure::Kind::not_made);
-    EXPECT_EQ(made.error().fault.code, static_cast<std::uint32_t>(ERROR_ALREADY_EXISTS));
-}
-
 }  // namespace
 }  // namespace quelp::sys
