@@ -16,8 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// On a loaded machine Wine now and then fails to start the copy that register runs, before
-// anything runs in it; quelp then ends with this, having asked WSL only whether the name is taken.
+// Where the system refuses Wine a fixed layout (see scripts/wine-fixed-layout), Wine now and then
+// fails to start the copy that register runs, before anything runs in it; quelp then ends with
+// this, having asked WSL only whether the name is taken.
 constexpr std::string_view wine_start_failure =
     "Error: internal fault: CreateProcessW: Internal error. (os error 1359)\n";
 

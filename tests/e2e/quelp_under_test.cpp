@@ -106,6 +106,7 @@ QuelpUnderTest::QuelpUnderTest() {
     if (!std::filesystem::exists(program_)) {
         throw std::runtime_error(program_.string() + " is missing: make build makes it");
     }
+    wine_ = settings["wine"];
     prefix_with_ = settings["prefix-with-wslapi"];
     prefix_without_ = settings["prefix-without-wslapi"];
     prefix_without_configure_ = settings["prefix-without-configure"];
@@ -155,7 +156,7 @@ RunResult QuelpUnderTest::run(const QuelpRun& run) const {
         // Wine converts the arguments and the console's text in the locale's character set: in
         // the C locale, as in a container, a cron job or `env -i`, "jä" would arrive as "jC$".
         options.environment.emplace_back("LC_ALL", "C.UTF-8");
-        argv.push_back("wine");
+        argv.push_back(wine_);
     }
     argv.push_back(program.string());
     argv.insert(argv.end(), run.arguments.begin(), run.arguments.end());

@@ -15,6 +15,7 @@
 //             Wine prefixes whose system32 holds the substitute WSL, nothing, or the substitute
 //             without WslConfigureDistribution
 //   launcher  words put before the program, such as a valgrind command line (native only)
+//   wine      the command that runs a Windows program under Wine (under Wine only)
 namespace quelp::e2e {
 
 // Which WSL the system offers the program.
@@ -65,6 +66,7 @@ class QuelpUnderTest {
     std::filesystem::path program_;
     std::filesystem::path prefix_with_, prefix_without_, prefix_without_configure_;
     std::vector<std::string> launcher_;
+    std::string wine_;
 };
 
 }  // namespace quelp::e2e

@@ -107,11 +107,13 @@ class WinePrompt:
             ""]).encode("utf-8"))
         for _ in range(2):
             started.unlink(missing_ok=True)
-            output = self._wine_output(["wine", "cmd", "/c", windows_path_of(batch)])
+            output = self._wine_output(
+                [self.scripts_folder / "wine-fixed-layout", "cmd", "/c", windows_path_of(batch)])
             if started.exists():
                 return output
-            # Under load Wine has been seen to end a program at its start. That run did nothing
-            # yet, so it may run once more.
+            # Where the system refuses a fixed layout (see scripts/wine-fixed-layout), Wine now
+            # and then ends a program at its start. That run did nothing yet, so it may run once
+            # more.
             print(f"Wine ended cmd before it read {batch}; it runs once more", file=sys.stderr)
         raise PromptError(f"Wine ended cmd twice before it ran: {command}")
 
